@@ -1,0 +1,63 @@
+#pragma once
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace qz5::sim {
+
+// How the simulated unit misbehaves, for tests. Several may be combined.
+struct Faults {
+    bool silent = false;            // never answers and never streams
+    bool ignoresStop = false;       // keeps streaming through "STOP\r" and "Stop\n"
+    bool garbage = false;           // answers everything with bytes that are no protocol text
+    std::size_t splitEvery = 0;     // when > 0, replies are written in pieces of this many bytes...
+    int splitPauseMs = 0;           // ...with this pause between pieces
+    std::string lineEnd = "\r\n";  // the line end of every reply line ("\r", "\n", "\n\r" ...)
+    bool longConfigLine = false;    // the configuration report holds one line over 260 bytes
+    bool rejectAll = false;         // answers "REJECT" to every command that would change the unit:
+                                    // settings, "Clear Flash", "Defaults", "Reboot", "Log Reset" ...
+    int eraseMs = 0;                // "Clear Flash" takes this long: it answers "ERASING" instead of
+                                    // "OK", and "OK" is answered "BUSY" until the erase is done
+};
+
+struct UnitOptions {
+    std::string serialNumber = "1234";  // the unit's own serial number for addressed commands
+    int lineRate = 0;                   // the unit's rate; 0 accepts any. A link at another rate
+                                        // gets garbage for every answer, as a real unit would.
+    bool outputOn = true;               // streams speed lines from the start
+    int streamIntervalMs = 100;         // pause between two speed lines
+    Faults faults;
+};
+
+// A QZ5 unit on the master side of a pseudo-terminal; the program opens devicePath().
+// Everything it receives is recorded in order, byte for byte.
+class SimulatedUnit {
+public:
+    explicit SimulatedUnit(UnitOptions options = {});
+    ~SimulatedUnit();
+
+    SimulatedUnit(const SimulatedUnit&) = delete;
+    SimulatedUnit& operator=(const SimulatedUnit&) = delete;
+
+    const std::string& devicePath() const;
+
+    std::string received() const;  // every byte received so far
+    void clearReceived();
+    // Waits until received() contains needle; false on time-out.
+    bool waitForReceived(std::string_view needle, std::chrono::milliseconds timeout) const;
+
+    void setFaults(const Faults& faults);
+    void setOutputOn(bool on);
+    bool outputOn() const;
+
+    // The line vanishes: the master side is closed, as when a USB adapter is pulled.
+    void hangUp();
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace qz5::sim

@@ -1,0 +1,16 @@
+#include "app/ErrorBox.h"
+
+#include <QMessageBox>
+
+namespace qz5::app {
+
+void ShowErrorBox(QWidget* parent, const QString& text, const QString& title)
+{
+    auto* box = new QMessageBox(QMessageBox::Critical, title, text, QMessageBox::Ok, parent);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setObjectName(QStringLiteral("ErrorBox"));
+    box->setModal(false);
+    box->show();
+}
+
+}  // namespace qz5::app

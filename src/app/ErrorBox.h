@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+namespace qz5::app {
+
+// Shows an error where the user is looking, in a message box with an OK button. The box is not
+// modal and deletes itself when closed, so no caller (and no test) blocks on it.
+void ShowErrorBox(QWidget* parent, const QString& text, const QString& title = QStringLiteral("Error"));
+
+}  // namespace qz5::app

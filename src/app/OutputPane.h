@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+
+class QPlainTextEdit;
+
+namespace qz5::app {
+
+// The Output pane keeps at most this many lines of the unit's traffic.
+inline constexpr int OutputLineLimit = 29;
+
+// The main window's Output pane: one line per call, trimmed from the top only when asked, so a
+// caller that adds the unit's traffic decides when the limit applies.
+class OutputPane {
+public:
+    explicit OutputPane(QPlainTextEdit* pane);
+
+    void AppendLine(const QString& line);
+    // Removes lines from the top until at most OutputLineLimit remain.
+    void TrimToLimit();
+    // Removes every line.
+    void Clear();
+    QString Text() const;
+
+private:
+    QPlainTextEdit* pane_;
+};
+
+}  // namespace qz5::app

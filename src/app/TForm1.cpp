@@ -1,0 +1,276 @@
+#include "app/TForm1.h"
+
+#include "about/Version.h"
+#include "app/ConnectedControls.h"
+#include "app/ErrorBox.h"
+#include "app/TabPages.h"
+#include "settings/AccessLevelView.h"
+#include "settings/SettingsStore.h"
+#include "ui_TForm1.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QScreen>
+#include <QShortcut>
+#include <cassert>
+#include <initializer_list>
+
+using qz5::app::ConnectedControl;
+using qz5::app::ConnectedControls;
+using qz5::app::OutputPane;
+using qz5::app::ShowErrorBox;
+using qz5::app::UsableWhile;
+namespace settings = qz5::settings;
+
+namespace {
+
+constexpr int kWriteMode = 1;
+constexpr int kReadMode = 2;
+constexpr int kFirstPort = 0;
+// The password window opens this far right of and below the main window's corner.
+constexpr int kPasswordWindowOffset = 100;
+
+// Runs one read or write of the settings store. A failure is shown in an error box (owned by
+// `owner`, or standing alone without one) and the caller goes on with its default.
+bool StoreStepSucceeded(QWidget* owner, const std::function<void()>& step)
+{
+    try {
+        step();
+        return true;
+    } catch (const settings::SettingsError& error) {
+        ShowErrorBox(owner, QString::fromUtf8(error.what()));
+        return false;
+    }
+}
+
+void ShowInFront(QWidget* window)
+{
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
+}  // namespace
+
+TForm1::TForm1(QWidget* parent)
+    : QMainWindow(parent),
+      ui_(std::make_unique<Ui::TForm1>()),
+      accessCodes_(settings::AccessCodes::Load())
+{
+    BuildWindow();
+    ConnectHandlers();
+    FitAndCentre();
+    RestoreSavedSettings();
+    ShowStartPages();
+    ApplyAccessLevel();
+    auto* selectedSerial = Control<QComboBox>("SelectedSerial");
+    selectedSerial->addItem(QStringLiteral("None"));
+    selectedSerial->setCurrentIndex(0);
+    setWindowTitle(QStringLiteral("QZ5 Config Program ") + QLatin1String(qz5::kProgramVersion));
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::BuildWindow()
+{
+    // A fixed-size window: system menu and minimise box, no maximise box.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint);
+    ui_->setupUi(this);
+    output_ = std::make_unique<OutputPane>(ui_->Output);
+    // A label of its own keeps the status text when the (empty) tip of a menu entry passes over
+    // the status bar, which would wipe a message shown by the bar itself.
+    statusText_ = new QLabel(ui_->Status);
+    statusText_->setObjectName(QStringLiteral("StatusText"));
+    statusText_->setAccessibleName(QStringLiteral("Status"));
+    ui_->Status->addWidget(statusText_, 1);
+
+    qz5::app::AddTabPages(ui_->PageControl1);
+    // Room for every page, also for those that an access level or the unit's report shows later.
+    ui_->PageControl1->setMinimumSize(ui_->PageControl1->sizeHint());
+    PutActionButtonsAfterPages();
+}
+
+// The pages join the focus chain at its end; the buttons under the Output pane go back behind
+// them, so Tab walks from the port choice through the current page to the buttons.
+void TForm1::PutActionButtonsAfterPages()
+{
+    QWidget* previous = previousInFocusChain();
+    for (QWidget* button : std::initializer_list<QWidget*>{
+             ui_->ClearWindow, ui_->OK, ui_->Radar_On, ui_->Radar_Off, ui_->Start, ui_->Stop,
+             ui_->RegetInfo, ui_->Reboot, ui_->Defaults}) {
+        setTabOrder(previous, button);
+        previous = button;
+    }
+}
+
+void TForm1::ConnectHandlers()
+{
+    connect(ui_->ClearWindow, &QPushButton::clicked, this, &TForm1::ClearWindowClick);
+    connect(ui_->Port, &QComboBox::activated, this, &TForm1::PortChange);
+    connect(ui_->Exit1, &QAction::triggered, this, &TForm1::Exit1Click);
+    connect(ui_->About1, &QAction::triggered, this, &TForm1::About1Click);
+    connect(ui_->Password1, &QAction::triggered, this, &TForm1::Password1Click);
+    // The password entry is never shown, and Qt fires no shortcut of a hidden action: the window
+    // listens for the entry's key itself.
+    auto* passwordKey = new QShortcut(ui_->Password1->shortcut(), this);
+    connect(passwordKey, &QShortcut::activated, ui_->Password1, &QAction::trigger);
+}
+
+void TForm1::FitAndCentre()
+{
+    setFixedSize(sizeHint());
+    move(screen()->availableGeometry().center() - rect().center());
+}
+
+void TForm1::RestoreSavedSettings()
+{
+    if (const QString problem = settings::SettingsStore().LoadProblem(); !problem.isEmpty())
+        ShowErrorBox(this, problem);
+    if (!StoreStepSucceeded(this, [this] {
+            settings::PersistComboIndex(ui_->Port, kReadMode, kFirstPort);
+        }))
+        ui_->Port->setCurrentIndex(kFirstPort);
+    // A stored index beyond the list would leave no port selected.
+    if (ui_->Port->currentIndex() < 0)
+        ui_->Port->setCurrentIndex(kFirstPort);
+    if (!StoreStepSucceeded(this, [this] { settings::PersistEditText(ui_->password, kReadMode); }))
+        ui_->password->clear();
+    if (!StoreStepSucceeded(this, [this] { settings::PersistEditText(ui_->Baud, kReadMode); }))
+        ui_->Baud->clear();
+    if (ui_->Baud->text().isEmpty())
+        ui_->Baud->setText(QStringLiteral("9600"));
+}
+
+void TForm1::ShowStartPages()
+{
+    ui_->PageControl1->setCurrentWidget(Control<QWidget>("Tab_General"));
+    for (const char* page : {"Tab_TimeDate", "Tab_TLX", "Tab_Logs"})
+        SetPageVisible(page, false);
+}
+
+void TForm1::SetPageVisible(const char* page, bool visible)
+{
+    ui_->PageControl1->setTabVisible(ui_->PageControl1->indexOf(Control<QWidget>(page)), visible);
+}
+
+template <typename T>
+T* TForm1::Control(const char* name) const
+{
+    T* control = findChild<T*>(QLatin1String(name));
+    assert(control && "a control named in the code is missing from the window's forms");
+    return control;
+}
+
+void TForm1::AttachWindows(QWidget* passwordWindow, QWidget* aboutBox)
+{
+    passwordWindow_ = passwordWindow;
+    aboutBox_ = aboutBox;
+}
+
+void TForm1::SetCommandSender(std::function<void(const std::string&)> sendCommand)
+{
+    sendCommand_ = std::move(sendCommand);
+}
+
+void TForm1::SetConnectedControls(bool on)
+{
+    for (const ConnectedControl& entry : ConnectedControls()) {
+        const QLatin1String name(entry.name.data(), static_cast<qsizetype>(entry.name.size()));
+        auto* control = findChild<QWidget*>(name);
+        assert(control && "a control of the connected-controls table is missing from the window");
+        if (control)
+            control->setEnabled((entry.usableWhile == UsableWhile::Connected) == on);
+    }
+}
+
+OutputPane& TForm1::Output()
+{
+    return *output_;
+}
+
+bool TForm1::Connected() const
+{
+    return connected_;
+}
+
+void TForm1::SetConnected(bool connected)
+{
+    connected_ = connected;
+}
+
+void TForm1::SetStatusText(const QString& text)
+{
+    statusText_->setText(text);
+}
+
+QString TForm1::StatusText() const
+{
+    return statusText_->text();
+}
+
+QLineEdit* TForm1::PasswordBox() const
+{
+    return ui_->password;
+}
+
+void TForm1::ApplyAccessLevel()
+{
+    access_ = settings::ApplyAccessLevel(this, accessCodes_);
+}
+
+const settings::AccessFlags& TForm1::Access() const
+{
+    return access_;
+}
+
+void TForm1::ClearWindowClick()
+{
+    output_->Clear();
+}
+
+void TForm1::Exit1Click()
+{
+    // The event loop ends and the process with it; closeEvent, should anything still close the
+    // window, skips the closing steps.
+    exiting_ = true;
+    QCoreApplication::exit(0);
+}
+
+void TForm1::About1Click()
+{
+    assert(aboutBox_ && "AttachWindows has not been called");
+    ShowInFront(aboutBox_);
+}
+
+void TForm1::Password1Click()
+{
+    assert(passwordWindow_ && "AttachWindows has not been called");
+    passwordWindow_->move(x() + kPasswordWindowOffset, y() + kPasswordWindowOffset);
+    ShowInFront(passwordWindow_);
+}
+
+void TForm1::PortChange()
+{
+    StoreStepSucceeded(this, [this] {
+        settings::PersistComboIndex(ui_->Port, kWriteMode, kFirstPort);
+    });
+}
+
+void TForm1::closeEvent(QCloseEvent* event)
+{
+    if (!exiting_)
+        FormClose();
+    QMainWindow::closeEvent(event);
+}
+
+void TForm1::FormClose()
+{
+    // The error box stands alone, so the program stays until the user has read it.
+    StoreStepSucceeded(nullptr, [this] { settings::PersistEditText(ui_->Baud, kWriteMode); });
+    if (connected_ && sendCommand_)
+        sendCommand_("Start\n");
+}

@@ -1,0 +1,81 @@
+#pragma once
+
+#include "app/OutputPane.h"
+#include "settings/AccessLevels.h"
+
+#include <QMainWindow>
+#include <functional>
+#include <memory>
+#include <string>
+
+class QLabel;
+class QLineEdit;
+namespace Ui {
+class TForm1;
+}
+
+// The main window: the port choice, the tab pages of the unit's settings, the Output pane, the
+// action buttons, the status bar and the menu. Created once at start-up; it restores the saved
+// port, password and baud rate and applies the access level as it is built.
+class TForm1 : public QMainWindow {
+    Q_OBJECT
+
+public:
+    explicit TForm1(QWidget* parent = nullptr);
+    ~TForm1() override;
+
+    // The secondary windows that the menu and the password key show. They belong to whoever
+    // created them and must outlive this window's use of them.
+    void AttachWindows(QWidget* passwordWindow, QWidget* aboutBox);
+    // How a command reaches the unit; until it is installed, closing sends nothing.
+    void SetCommandSender(std::function<void(const std::string&)> sendCommand);
+
+    // Enables the device controls and disables Port and Baud when `on`, the reverse otherwise.
+    void SetConnectedControls(bool on);
+    qz5::app::OutputPane& Output();
+    bool Connected() const;
+    void SetConnected(bool connected);
+    void SetStatusText(const QString& text);
+    QString StatusText() const;
+    // The box that holds the stored form of the password; the password window fills it.
+    QLineEdit* PasswordBox() const;
+
+    // Shows what the access level of the `password` box allows and keeps its flags.
+    void ApplyAccessLevel();
+    const qz5::settings::AccessFlags& Access() const;
+
+    void ClearWindowClick();
+    // Ends the program at once with status 0: nothing is saved and nothing is sent.
+    void Exit1Click();
+    void About1Click();
+    void Password1Click();
+
+protected:
+    // Closing by the close box or the system menu saves the baud rate and, when connected, has
+    // the unit resume its output.
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void BuildWindow();
+    void PutActionButtonsAfterPages();
+    void ConnectHandlers();
+    void FitAndCentre();
+    void RestoreSavedSettings();
+    void ShowStartPages();
+    void PortChange();
+    void FormClose();
+    void SetPageVisible(const char* page, bool visible);
+    template <typename T>
+    T* Control(const char* name) const;
+
+    std::unique_ptr<Ui::TForm1> ui_;
+    QLabel* statusText_ = nullptr;
+    std::unique_ptr<qz5::app::OutputPane> output_;
+    const qz5::settings::AccessCodes accessCodes_;
+    qz5::settings::AccessFlags access_;
+    bool connected_ = false;
+    bool exiting_ = false;
+    std::function<void(const std::string&)> sendCommand_;
+    QWidget* passwordWindow_ = nullptr;
+    QWidget* aboutBox_ = nullptr;
+};

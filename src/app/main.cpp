@@ -1,0 +1,23 @@
+#include "about/TAboutForm.h"
+#include "app/TForm1.h"
+#include "firmware/widgets/TProgramForm.h"
+#include "settings/TPassForm.h"
+
+#include <QApplication>
+
+int main(int argc, char** argv)
+{
+    QApplication application(argc, argv);
+
+    // The main window owns the other windows: they stay hidden until asked for, live as long as
+    // the program, and do not keep it running once the main window has closed.
+    TForm1 mainWindow;
+    new qz5::firmware::TProgramForm(&mainWindow);
+    auto* passwordWindow = new qz5::settings::TPassForm(
+        mainWindow.PasswordBox(), [&mainWindow] { mainWindow.ApplyAccessLevel(); }, &mainWindow);
+    auto* aboutBox = new qz5::about::TAboutForm(&mainWindow);
+    mainWindow.AttachWindows(passwordWindow, aboutBox);
+
+    mainWindow.show();
+    return application.exec();
+}

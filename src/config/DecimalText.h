@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace qz5::config {
+
+// A whole number as the unit's texts are read everywhere: optional leading blanks, an optional sign
+// and decimal digits, nothing else, within the signed 32-bit range. Anything else (the empty text
+// included) is not one.
+std::optional<std::int32_t> ReadWholeNumber(std::string_view text);
+std::int32_t ReadWholeNumberOr(std::string_view text, std::int32_t fallback);
+
+// The number text sent for what a user typed into a decimal box: a whole number in plain decimal,
+// a decimal number cut (not rounded) to `decimals` digits after the point and written in its
+// shortest form, otherwise the fallback. -589 as a whole text and -567 as either part of a text
+// with a point count as no number. `error` is set, and `text` is empty, when both parts pass the
+// whole-number test but the cut text is still no decimal number (as 1.-5).
+struct DecimalTextResult {
+    std::string text;
+    std::optional<std::string> error;  // "'%s' is not a valid floating point value"
+};
+DecimalTextResult FormatDecimalText(std::string_view text, int decimals, double fallback);
+
+}  // namespace qz5::config

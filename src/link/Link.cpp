@@ -1,0 +1,128 @@
+#include "link/Link.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+
+#include "link/CommandLine.h"
+#include "link/ReceiveThread.h"
+#include "link/SerialPort.h"
+
+namespace qz5::link {
+
+namespace {
+constexpr std::size_t kReplyChunkSize = 260;
+
+std::string NormaliseReplyChunk(std::string text)
+{
+    std::string result;
+    result.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+            continue;  // CR LF becomes LF
+        result += char(std::toupper(static_cast<unsigned char>(text[i])));
+    }
+    return result;
+}
+}  // namespace
+
+Link::Link(LinkView& view) : view_(view) {}
+
+Link::~Link()
+{
+    ClosePort();
+    std::lock_guard guard(receiverMutex_);
+    receiver_.reset();
+    endingReceivers_.clear();
+}
+
+bool Link::OpenPort(const std::string& devicePath, std::string_view baudText)
+{
+    if (devicePath.empty())
+        return false;
+    std::shared_ptr<SerialPort> port =
+        SerialPort::Open(devicePath, LineRateForBaudText(baudText), TimeoutsForBaudText(baudText));
+    if (!port)
+        return false;
+    std::lock_guard guard(portMutex_);
+    port_ = std::move(port);
+    return true;
+}
+
+std::shared_ptr<SerialPort> Link::CurrentPort() const
+{
+    std::lock_guard guard(portMutex_);
+    return port_;
+}
+
+std::size_t Link::WritePort(std::string_view bytes)
+{
+    const auto port = CurrentPort();
+    return port ? port->Write(bytes) : 0;
+}
+
+std::size_t Link::ReadPort(char* buffer, std::size_t maxCount)
+{
+    const auto port = CurrentPort();
+    return port ? port->Read(buffer, maxCount) : 0;
+}
+
+void Link::ClosePort()
+{
+    // The receive thread of this port must not outlive it as a reader.
+    StopReceiving();
+    std::shared_ptr<SerialPort> port;
+    {
+        std::lock_guard guard(portMutex_);
+        port.swap(port_);
+    }
+    if (port)
+        port->Close();
+}
+
+bool Link::PortOpen() const
+{
+    return CurrentPort() != nullptr;
+}
+
+void Link::SendDeviceCommand(std::string_view line)
+{
+    const FramedCommand framed = FrameCommand(line, view_.SelectedSerial());
+    if (echo_)
+        view_.EchoLine(framed.echo);
+    WritePort(framed.wire);
+}
+
+std::string Link::ReadReplyChunk()
+{
+    char buffer[kReplyChunkSize];
+    const std::size_t count = ReadPort(buffer, kReplyChunkSize);
+    return NormaliseReplyChunk(std::string(buffer, strnlen(buffer, count)));
+}
+
+void Link::StartReceiving()
+{
+    const auto port = CurrentPort();
+    if (!port)
+        return;
+    std::lock_guard guard(receiverMutex_);
+    // Threads asked to end earlier have left their port by now or leave it within one read.
+    std::erase_if(endingReceivers_, [](const auto& thread) { return thread->Ended(); });
+    if (receiver_) {
+        receiver_->Terminate();
+        endingReceivers_.push_back(std::move(receiver_));
+    }
+    receiver_ = std::make_unique<ReceiveThread>(port, portLock_,
+                                                [this](std::string bytes) { view_.ShowReceived(std::move(bytes)); });
+}
+
+void Link::StopReceiving()
+{
+    std::lock_guard guard(receiverMutex_);
+    if (!receiver_)
+        return;
+    receiver_->Terminate();
+    endingReceivers_.push_back(std::move(receiver_));
+}
+
+}  // namespace qz5::link

@@ -1,0 +1,81 @@
+#pragma once
+
+#include <atomic>
+#include <cstddef>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "link/PortLock.h"
+
+namespace qz5::link {
+
+class SerialPort;
+class ReceiveThread;
+
+// What the link needs from the window. Every member may be called from any thread; the window side
+// marshals onto the window thread without making the caller wait for it.
+class LinkView {
+public:
+    virtual ~LinkView() = default;
+    // An echo line of a sent command, added to the Output pane as it is (no trimming).
+    virtual void EchoLine(const std::string& line) = 0;
+    // The serial number commands are addressed to, or nothing for "None".
+    virtual std::optional<std::string> SelectedSerial() = 0;
+    // Bytes the receive thread read (cut at a zero byte), for the Output pane.
+    virtual void ShowReceived(std::string bytes) = 0;
+};
+
+// The one link to the unit: the open port, the lock that guards reading it, the echo switch and the
+// receive thread.
+class Link {
+public:
+    explicit Link(LinkView& view);
+    ~Link();
+
+    Link(const Link&) = delete;
+    Link& operator=(const Link&) = delete;
+
+    // Opens the device at the typed rate with that rate's time-outs; an empty path (a name that maps
+    // to no device) fails. Nothing stays open on failure.
+    bool OpenPort(const std::string& devicePath, std::string_view baudText);
+    std::size_t WritePort(std::string_view bytes);              // 0 with no port
+    std::size_t ReadPort(char* buffer, std::size_t maxCount);  // 0 at once with no port
+    void ClosePort();
+    bool PortOpen() const;
+
+    PortLock& ReadLock() { return portLock_; }
+
+    // Frames (addressing with the selected serial number), echoes when echo is on, and writes the
+    // line. Takes no lock and never reads.
+    void SendDeviceCommand(std::string_view line);
+    // One read of at most 260 bytes; CR LF turned into LF; upper-cased. The caller holds ReadLock()
+    // and has sent its command.
+    std::string ReadReplyChunk();
+
+    void SetEcho(bool on) { echo_ = on; }
+    bool Echo() const { return echo_; }
+
+    // A new receive thread on the port that is open now.
+    void StartReceiving();
+    // Asks the receive thread to end, without waiting for it.
+    void StopReceiving();
+
+private:
+    std::shared_ptr<SerialPort> CurrentPort() const;
+
+    LinkView& view_;
+    mutable std::mutex portMutex_;
+    std::shared_ptr<SerialPort> port_;
+    PortLock portLock_;
+    std::atomic<bool> echo_{false};
+
+    std::mutex receiverMutex_;
+    std::unique_ptr<ReceiveThread> receiver_;
+    std::vector<std::unique_ptr<ReceiveThread>> endingReceivers_;
+};
+
+}  // namespace qz5::link

@@ -1,0 +1,127 @@
+#include "link/Transactions.h"
+
+#include <chrono>
+#include <mutex>
+#include <string_view>
+#include <thread>
+
+#include "link/Link.h"
+
+namespace qz5::link {
+
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr std::size_t kProbeSize = 1024;
+constexpr std::size_t kQuerySize = 260;
+constexpr int kMaxStopTries = 20;
+constexpr int kMaxDrainReads = 10;
+
+void Pause(std::chrono::milliseconds duration)
+{
+    std::this_thread::sleep_for(duration);
+}
+
+// Reads until one read returns nothing, handing every complete line to the view. An unfinished
+// line at the end is dropped; one longer than the buffer ends the collection.
+void CollectReply(Link& link, QueryView& view)
+{
+    char buffer[kQuerySize + 1];
+    std::size_t carry = 0;
+    std::size_t count = link.ReadPort(buffer, kQuerySize);
+    while (count > 0) {
+        carry = config::ParseReply(buffer, carry + count, view);
+        count = link.ReadPort(buffer + carry, kQuerySize - carry);
+    }
+}
+
+// Sends "STOP\r" while the unit keeps talking; ends after one read of silence.
+void DrainUnit(Link& link, char* buffer)
+{
+    std::size_t answered = 1;
+    for (int tries = 0; tries < kMaxStopTries && answered > 0; ++tries) {
+        answered = link.WritePort("STOP\r");
+        Pause(5ms);
+        for (int reads = 0; reads < kMaxDrainReads && answered > 0; ++reads)
+            answered = link.ReadPort(buffer, kProbeSize);
+    }
+}
+
+}  // namespace
+
+bool Handshake(Link& link)
+{
+    char buffer[kProbeSize];
+    DrainUnit(link, buffer);
+    link.WritePort("OK\r");
+    Pause(12ms);
+    const std::size_t count = link.ReadPort(buffer, kProbeSize);
+    return std::string_view(buffer, count).find("OK") != std::string_view::npos;
+}
+
+void QueryDevice(Link& link, QueryView& view)
+{
+    link.SetEcho(false);
+    {
+        std::lock_guard guard(link.ReadLock());
+        view.HideReportedPages();
+        link.SendDeviceCommand("Get Configuration?\n");
+        CollectReply(link, view);
+        link.SendDeviceCommand("Get ID?\n");
+        CollectReply(link, view);
+        view.TrimOutput();
+    }
+    link.SetEcho(true);
+}
+
+bool Connect(Link& link, ConnectView& view, const ConnectRequest& request)
+{
+    bool connected = false;
+    if (link.OpenPort(request.devicePath, request.baudText)) {
+        if (request.quickConnect) {
+            view.ShowConnected();
+            link.StartReceiving();
+            view.SetConnectedControls(true);
+            link.SetEcho(true);
+            connected = true;
+        } else if (Handshake(link)) {
+            view.ShowConnected();
+            QueryDevice(link, view);
+            link.StartReceiving();
+            view.SetConnectedControls(true);
+            connected = true;
+        }
+        if (!connected)
+            link.ClosePort();
+    }
+    Pause(250ms);
+    if (!connected)
+        view.ShowUnableToConnect();
+    return connected;
+}
+
+void Disconnect(Link& link, ConnectView& view)
+{
+    link.SendDeviceCommand("Start\n");
+    link.SetEcho(false);
+    view.ShowDisconnected();
+    link.StopReceiving();
+    link.ClosePort();
+    view.MarkDisconnected();
+}
+
+void GetInfo(Link& link, QueryView& view)
+{
+    link.SetEcho(false);
+    link.SendDeviceCommand("Stop\n");
+    Pause(1000ms);
+    link.SendDeviceCommand("Stop\n");
+    Pause(1000ms);
+    link.SetEcho(true);
+    view.AppendOutputLine("Reget Info");
+    QueryDevice(link, view);
+    view.AppendOutputLine("Done");
+}
+
+}  // namespace qz5::link

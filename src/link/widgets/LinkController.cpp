@@ -1,0 +1,284 @@
+#include "link/widgets/LinkController.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QThread>
+
+#include "app/TForm1.h"
+#include "config/widgets/ConfigurationReport.h"
+#include "link/PortMap.h"
+#include "settings/SettingsStore.h"
+
+namespace qz5::link {
+
+namespace {
+
+// The unit speaks 8-bit text; every byte maps to one character.
+QString FromUnit(const std::string& text)
+{
+    return QString::fromLatin1(text.data(), qsizetype(text.size()));
+}
+
+template <typename Widget>
+Widget* Control(QObject& form, const char* name)
+{
+    auto* widget = form.findChild<Widget*>(QString::fromLatin1(name));
+    Q_ASSERT_X(widget, "LinkController", name);
+    return widget;
+}
+
+bool IsEnter(QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    return key == Qt::Key_Return || key == Qt::Key_Enter;
+}
+
+}  // namespace
+
+LinkController::LinkController(TForm1& form)
+    : QObject(&form),
+      form_(form),
+      link_(std::make_unique<Link>(static_cast<LinkView&>(*this))),
+      worker_(std::make_unique<TransactionWorker>())
+{
+    connect(Control<QPushButton>(form_, "Connect"), &QPushButton::clicked, this, &LinkController::ConnectClick);
+    connect(Control<QPushButton>(form_, "RegetInfo"), &QPushButton::clicked, this, &LinkController::RegetInfoClick);
+    Control<QLineEdit>(form_, "Baud")->installEventFilter(this);
+
+    auto* selected = Control<QComboBox>(form_, "SelectedSerial");
+    selected->setInsertPolicy(QComboBox::NoInsert);  // the list holds only what was added to it
+    connect(selected, &QComboBox::currentIndexChanged, this, &LinkController::RememberSelectedSerial);
+    connect(selected, &QComboBox::editTextChanged, this, &LinkController::RememberSelectedSerial);
+    RememberSelectedSerial();
+
+    form_.SetCommandSender([this](const std::string& line) { link_->SendDeviceCommand(line); });
+    ShowPortDevicesAsTips();
+}
+
+LinkController::~LinkController()
+{
+    // A sequence under way may be waiting for the window thread: serve it until it has ended.
+    while (!worker_->Idle()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(1);
+    }
+    worker_.reset();
+    link_.reset();
+    form_.SetCommandSender({});
+}
+
+bool LinkController::eventFilter(QObject* watched, QEvent* event)
+{
+    if (IsEnter(event)) {
+        ConnectClick();
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void LinkController::ConnectClick()
+{
+    if (form_.Connected())
+        Disconnect(*link_, *this);
+    else
+        StartConnecting();
+}
+
+void LinkController::StartConnecting()
+{
+    SetStatus(QStringLiteral("Connecting"));
+    Control<QWidget>(form_, "Port")->setEnabled(false);
+    Control<QWidget>(form_, "Baud")->setEnabled(false);
+    SetConnectCaption(QStringLiteral("Disconnect"));
+    portIndexBeforeAttempt_ = Control<QComboBox>(form_, "Port")->currentIndex();
+    ShowPortDevicesAsTips();
+
+    const ConnectRequest request{DeviceOfSelectedPort(),
+                                 Control<QLineEdit>(form_, "Baud")->text().toStdString(),
+                                 Control<QCheckBox>(form_, "QuickCon")->isChecked()};
+    RunTransaction([this, request] { Connect(*link_, *this, request); });
+}
+
+void LinkController::RegetInfoClick()
+{
+    RunTransaction([this] { GetInfo(*link_, *this); });
+}
+
+void LinkController::RunTransaction(std::function<void()> job)
+{
+    blocker_.Block();
+    worker_->Post([this, job = std::move(job)] {
+        job();
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                blocker_.Release();
+                emit TransactionFinished();
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void LinkController::RunOnWindow(const std::function<void()>& change)
+{
+    if (QThread::currentThread() == thread())
+        change();
+    else
+        QMetaObject::invokeMethod(this, change, Qt::BlockingQueuedConnection);
+}
+
+std::string LinkController::DeviceOfSelectedPort() const
+{
+    const PortMap map(settings::SettingsStore().PortEntries());
+    return map.DeviceFor(Control<QComboBox>(form_, "Port")->currentText().toStdString()).value_or("");
+}
+
+void LinkController::ShowPortDevicesAsTips()
+{
+    const PortMap map(settings::SettingsStore().PortEntries());
+    auto* port = Control<QComboBox>(form_, "Port");
+    for (int i = 0; i < port->count(); ++i) {
+        const auto device = map.DeviceFor(port->itemText(i).toStdString());
+        port->setItemData(i, device ? QString::fromStdString(*device) : tr("no device on this machine"),
+                          Qt::ToolTipRole);
+    }
+}
+
+void LinkController::RememberSelectedSerial()
+{
+    auto* box = Control<QComboBox>(form_, "SelectedSerial");
+    // "None" chosen and shown means unaddressed; another item, or text typed into the box,
+    // addresses the commands to the box's text.
+    const bool unaddressed = box->currentIndex() == 0 && box->currentText() == box->itemText(0);
+    std::lock_guard guard(serialMutex_);
+    if (unaddressed)
+        selectedSerial_.reset();
+    else
+        selectedSerial_ = box->currentText().toLatin1().toStdString();
+}
+
+void LinkController::SetStatus(const QString& text)
+{
+    form_.SetStatusText(text);
+}
+
+void LinkController::SetConnectCaption(const QString& caption)
+{
+    Control<QPushButton>(form_, "Connect")->setText(caption);
+}
+
+// LinkView: any thread.
+
+void LinkController::EchoLine(const std::string& line)
+{
+    const QString text = FromUnit(line);
+    if (QThread::currentThread() == thread())
+        form_.Output().AppendLine(text);
+    else
+        QMetaObject::invokeMethod(this, [this, text] { form_.Output().AppendLine(text); }, Qt::QueuedConnection);
+}
+
+std::optional<std::string> LinkController::SelectedSerial()
+{
+    std::lock_guard guard(serialMutex_);
+    return selectedSerial_;
+}
+
+void LinkController::ShowReceived(std::string bytes)
+{
+    QMetaObject::invokeMethod(
+        this, [this, bytes = std::move(bytes)] { ShowReceivedText(bytes); }, Qt::QueuedConnection);
+}
+
+void LinkController::ShowReceivedText(const std::string& bytes)
+{
+    for (const std::string& line : receivedText_.Append(bytes))
+        form_.Output().AppendLine(FromUnit(line));
+    form_.Output().TrimToLimit();
+}
+
+// ConnectView: the transaction worker, or the window thread for a disconnect.
+
+void LinkController::KeyValue(const std::string& key, const std::string& value)
+{
+    RunOnWindow([&] { config::ApplyConfigurationReport(form_, key, value); });
+}
+
+void LinkController::CopyrightLine(const std::string& line)
+{
+    RunOnWindow([&] { Control<QLineEdit>(form_, "Copyright")->setText(FromUnit(line)); });
+}
+
+void LinkController::UnrecognisedLine(const std::string& line)
+{
+    RunOnWindow([&] {
+        if (form_.Access().debugAccess)
+            form_.Output().AppendLine(QStringLiteral("ERR=") + FromUnit(line));
+    });
+}
+
+void LinkController::HideReportedPages()
+{
+    RunOnWindow([&] {
+        auto* pages = Control<QTabWidget>(form_, "PageControl1");
+        for (const char* name : {"Tab_TimeDate", "Tab_TLX"})
+            pages->setTabVisible(pages->indexOf(Control<QWidget>(form_, name)), false);
+    });
+}
+
+void LinkController::AppendOutputLine(const std::string& line)
+{
+    RunOnWindow([&] { form_.Output().AppendLine(FromUnit(line)); });
+}
+
+void LinkController::TrimOutput()
+{
+    RunOnWindow([&] { form_.Output().TrimToLimit(); });
+}
+
+void LinkController::ShowConnected()
+{
+    RunOnWindow([&] {
+        form_.SetConnected(true);
+        SetStatus(QStringLiteral("Connected"));
+        form_.Output().AppendLine(QStringLiteral("Connected"));
+    });
+}
+
+void LinkController::SetConnectedControls(bool on)
+{
+    RunOnWindow([&] { form_.SetConnectedControls(on); });
+}
+
+void LinkController::ShowUnableToConnect()
+{
+    RunOnWindow([&] {
+        SetStatus(QStringLiteral("Unable To Connect"));
+        form_.SetConnectedControls(false);
+        SetConnectCaption(QStringLiteral("&Connect"));
+        Control<QComboBox>(form_, "Port")->setCurrentIndex(portIndexBeforeAttempt_);
+    });
+}
+
+void LinkController::ShowDisconnected()
+{
+    RunOnWindow([&] {
+        SetStatus(QStringLiteral("Disconnected"));
+        form_.SetConnectedControls(false);
+        SetConnectCaption(QStringLiteral("&Connect"));
+    });
+}
+
+void LinkController::MarkDisconnected()
+{
+    RunOnWindow([&] { form_.SetConnected(false); });
+}
+
+}  // namespace qz5::link

@@ -1,0 +1,84 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+
+#include "link/Link.h"
+#include "link/ReceivedText.h"
+#include "link/TransactionWorker.h"
+#include "link/Transactions.h"
+#include "link/widgets/InputBlocker.h"
+
+class TForm1;
+
+namespace qz5::link {
+
+// Connects the main window to the link: the Connect button (and Enter in Baud), Get Info, the
+// command sender of the window, the receive thread's text and the selected serial number.
+// Blocking sequences run on the transaction worker; what they change in the window runs on the
+// window thread, each change finished before the sequence goes on.
+class LinkController : public QObject, private LinkView, private ConnectView {
+    Q_OBJECT
+public:
+    explicit LinkController(TForm1& form);
+    ~LinkController() override;
+
+    Link& link() { return *link_; }
+    bool Busy() const { return blocker_.Blocking(); }
+
+    void ConnectClick();
+    void RegetInfoClick();
+
+signals:
+    void TransactionFinished();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void RunTransaction(std::function<void()> job);
+    void RunOnWindow(const std::function<void()>& change);
+    void StartConnecting();
+    void ShowReceivedText(const std::string& bytes);
+    void RememberSelectedSerial();
+    void ShowPortDevicesAsTips();
+    std::string DeviceOfSelectedPort() const;
+    void SetStatus(const QString& text);
+    void SetConnectCaption(const QString& caption);
+
+    // LinkView
+    void EchoLine(const std::string& line) override;
+    std::optional<std::string> SelectedSerial() override;
+    void ShowReceived(std::string bytes) override;
+
+    // ConnectView
+    void KeyValue(const std::string& key, const std::string& value) override;
+    void CopyrightLine(const std::string& line) override;
+    void UnrecognisedLine(const std::string& line) override;
+    void HideReportedPages() override;
+    void AppendOutputLine(const std::string& line) override;
+    void TrimOutput() override;
+    void ShowConnected() override;
+    void SetConnectedControls(bool on) override;
+    void ShowUnableToConnect() override;
+    void ShowDisconnected() override;
+    void MarkDisconnected() override;
+
+    TForm1& form_;
+    InputBlocker blocker_;
+    ReceivedTextAssembler receivedText_;
+    int portIndexBeforeAttempt_ = 0;
+
+    std::mutex serialMutex_;
+    std::optional<std::string> selectedSerial_;
+
+    std::unique_ptr<Link> link_;
+    std::unique_ptr<TransactionWorker> worker_;
+};
+
+}  // namespace qz5::link

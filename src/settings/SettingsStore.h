@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+#include <map>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+class QComboBox;
+class QLineEdit;
+class QSettings;
+
+namespace qz5::settings {
+
+// A failure of the store that the window shows in an error box: "Invalid data type for '%s'" or
+// "Failed to set data for '%s'" with the value's name.
+class SettingsError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The user's settings file, $XDG_CONFIG_HOME/Tavrin/QZ5Config.ini. Top-level values are written
+// with lower-case names and every name is matched without regard to case, as the Windows registry
+// does. A file that cannot be read or holds garbage gives the defaults and is never written over.
+class SettingsStore {
+public:
+    SettingsStore();
+    ~SettingsStore();
+
+    // Nothing when the value is absent; SettingsError when it has the wrong type.
+    std::optional<int> ReadInt(const QString& name) const;
+    std::optional<QString> ReadString(const QString& name) const;
+    // SettingsError("Failed to set data for '<name>'") when the value cannot be stored.
+    void WriteInt(const QString& name, int value);
+    void WriteString(const QString& name, const QString& value);
+
+    // The `ports` group: COM name -> device path.
+    std::map<std::string, std::string> PortEntries() const;
+
+    // A description of why the file could not be read (empty when it could), shown once at start.
+    QString LoadProblem() const;
+
+    QString FilePath() const;
+
+private:
+    std::optional<QString> StoredName(const QString& name) const;
+    std::optional<QVariant> StoredValue(const QString& name) const;
+    void Write(const QString& name, const QVariant& value);
+
+    QString filePath_;
+    std::unique_ptr<QSettings> settings_;
+    QString loadProblem_;
+};
+
+// Keep a control's value under the control's objectName: mode 1 writes, any other value reads.
+// Reading a missing value selects `fallback` (combo box) or empties the edit.
+void PersistComboIndex(QComboBox* box, int mode, int fallback);
+void PersistEditText(QLineEdit* edit, int mode);
+
+// The last firmware file ("spath"). RestoreFilePath gives nothing when the store cannot be opened
+// (the caller keeps its text) and the empty text when the value is missing or too long.
+std::optional<QString> RestoreFilePath();
+// False when the path could not be stored (the caller shows "Altered Values Not Set").
+bool SaveFilePath(const QString& path);
+
+}  // namespace qz5::settings

@@ -1,0 +1,47 @@
+#include "app/OutputPane.h"
+
+#include <QPlainTextEdit>
+#include <QStringList>
+#include <gtest/gtest.h>
+
+namespace qz5::app {
+namespace {
+
+QStringList Lines(int first, int last)
+{
+    QStringList lines;
+    for (int number = first; number <= last; ++number)
+        lines.append(QStringLiteral("line %1").arg(number));
+    return lines;
+}
+
+TEST(OutputPane, AddedLinesStayUntilTrimmedThenTheLast29Remain)
+{
+    struct Case {
+        int added;
+        int firstKept;
+    };
+    for (const Case c : {Case{28, 1}, Case{29, 1}, Case{30, 2}, Case{100, 72}}) {
+        QPlainTextEdit edit;
+        OutputPane pane(&edit);
+        for (const QString& line : Lines(1, c.added))
+            pane.AppendLine(line);
+        EXPECT_EQ(pane.Text(), Lines(1, c.added).join(QLatin1Char('\n'))) << c.added;
+        pane.TrimToLimit();
+        EXPECT_EQ(pane.Text(), Lines(c.firstKept, c.added).join(QLatin1Char('\n'))) << c.added;
+    }
+}
+
+TEST(OutputPane, ClearLeavesNothingAndTheNextLineStartsAtTheTop)
+{
+    QPlainTextEdit edit(QStringLiteral("Output"));
+    OutputPane pane(&edit);
+    pane.AppendLine(QStringLiteral("Connected"));
+    pane.Clear();
+    EXPECT_EQ(pane.Text(), QString());
+    pane.AppendLine(QStringLiteral("Done"));
+    EXPECT_EQ(pane.Text(), QLatin1String("Done"));
+}
+
+}  // namespace
+}  // namespace qz5::app

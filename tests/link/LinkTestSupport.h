@@ -1,0 +1,103 @@
+#pragma once
+
+// A window stand-in for the link tests: records every call, from whichever thread it comes.
+
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "link/Link.h"
+#include "link/Transactions.h"
+
+namespace qz5::test {
+
+class RecordingView : public link::LinkView, public link::ConnectView {
+public:
+    // LinkView
+    void EchoLine(const std::string& line) override { Record("echo:" + line); }
+    std::optional<std::string> SelectedSerial() override
+    {
+        std::lock_guard guard(mutex_);
+        return serial_;
+    }
+    void ShowReceived(std::string bytes) override
+    {
+        std::lock_guard guard(mutex_);
+        received_ += bytes;
+        changed_.notify_all();
+    }
+
+    // ReplySink
+    void KeyValue(const std::string& key, const std::string& value) override
+    {
+        std::lock_guard guard(mutex_);
+        pairs_.emplace_back(key, value);
+        events_.push_back("pair:" + key);
+    }
+    void CopyrightLine(const std::string& line) override { Record("copyright:" + line); }
+    void UnrecognisedLine(const std::string& line) override { Record("other:" + line); }
+
+    // QueryView, ConnectView
+    void HideReportedPages() override { Record("hide pages"); }
+    void AppendOutputLine(const std::string& line) override { Record("output:" + line); }
+    void TrimOutput() override { Record("trim"); }
+    void ShowConnected() override { Record("connected"); }
+    void SetConnectedControls(bool on) override { Record(on ? "controls on" : "controls off"); }
+    void ShowUnableToConnect() override { Record("unable to connect"); }
+    void ShowDisconnected() override { Record("disconnected"); }
+    void MarkDisconnected() override { Record("flag cleared"); }
+
+    void SetSerial(std::optional<std::string> serial)
+    {
+        std::lock_guard guard(mutex_);
+        serial_ = std::move(serial);
+    }
+    std::vector<std::string> Events() const
+    {
+        std::lock_guard guard(mutex_);
+        return events_;
+    }
+    std::vector<std::pair<std::string, std::string>> Pairs() const
+    {
+        std::lock_guard guard(mutex_);
+        return pairs_;
+    }
+    std::string Received() const
+    {
+        std::lock_guard guard(mutex_);
+        return received_;
+    }
+    bool WaitForReceived(const std::string& needle, std::chrono::milliseconds timeout) const
+    {
+        std::unique_lock guard(mutex_);
+        return changed_.wait_for(guard, timeout,
+                                 [&] { return received_.find(needle) != std::string::npos; });
+    }
+    bool Has(const std::string& event) const
+    {
+        const auto all = Events();
+        return std::find(all.begin(), all.end(), event) != all.end();
+    }
+
+private:
+    void Record(std::string event)
+    {
+        std::lock_guard guard(mutex_);
+        events_.push_back(std::move(event));
+    }
+
+    mutable std::mutex mutex_;
+    mutable std::condition_variable changed_;
+    std::optional<std::string> serial_;
+    std::vector<std::string> events_;
+    std::vector<std::pair<std::string, std::string>> pairs_;
+    std::string received_;
+};
+
+}  // namespace qz5::test

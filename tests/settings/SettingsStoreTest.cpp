@@ -1,0 +1,206 @@
+#include "settings/SettingsStore.h"
+
+#include "SettingsProfile.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <climits>
+
+namespace qz5::settings {
+namespace {
+
+using testing::UserProfileTest;
+
+class SettingsStoreTest : public UserProfileTest {
+protected:
+    SettingsStoreTest()
+    {
+        for (int i = 1; i <= 16; ++i)
+            port_.addItem(QStringLiteral("COM%1").arg(i));
+        port_.setObjectName(QStringLiteral("Port"));
+        baud_.setObjectName(QStringLiteral("Baud"));
+    }
+
+    QComboBox port_;
+    QLineEdit baud_;
+};
+
+TEST_F(SettingsStoreTest, FirstRunGivesTheDefaults)
+{
+    port_.setCurrentIndex(5);
+    baud_.setText(QStringLiteral("layout text"));
+
+    PersistComboIndex(&port_, 2, 0);
+    PersistEditText(&baud_, 2);
+
+    EXPECT_EQ(port_.currentIndex(), 0);
+    EXPECT_EQ(baud_.text(), QString());
+    EXPECT_EQ(RestoreFilePath(), QString());
+    SettingsStore store;
+    EXPECT_EQ(store.LoadProblem(), QString());
+    EXPECT_EQ(store.ReadInt(QStringLiteral("Port")), std::nullopt);
+    EXPECT_TRUE(store.PortEntries().empty());
+}
+
+TEST_F(SettingsStoreTest, ValuesComeBackUnderANameOfAnyCase)
+{
+    port_.setCurrentIndex(6);
+    PersistComboIndex(&port_, 1, 0);
+    QLineEdit passwordWriter;
+    passwordWriter.setObjectName(QStringLiteral("Password"));
+    passwordWriter.setText(QStringLiteral("$argon2id$v=19$m=8,t=1,p=1$a, b"));
+    PersistEditText(&passwordWriter, 1);
+
+    QComboBox portReader;
+    portReader.addItems({"COM1", "COM2", "COM3", "COM4", "COM5", "COM6", "COM7"});
+    portReader.setObjectName(QStringLiteral("Port"));
+    PersistComboIndex(&portReader, 2, 0);
+    QLineEdit passwordReader;
+    passwordReader.setObjectName(QStringLiteral("password"));
+    PersistEditText(&passwordReader, 2);
+
+    EXPECT_EQ(portReader.currentIndex(), 6);
+    EXPECT_EQ(passwordReader.text(), passwordWriter.text());
+    const QByteArray file = UserFileContent();
+    EXPECT_TRUE(file.contains("\nport=6")) << file.constData();
+    EXPECT_TRUE(file.contains("\npassword=")) << file.constData();
+}
+
+TEST_F(SettingsStoreTest, HandWrittenNamesOfAnotherCaseAreFoundAndReplaced)
+{
+    WriteUserFile("[General]\nPORT=3\nBAUD=19200\n[ports]\nCOM3=/dev/ttyUSB1\n");
+    SettingsStore store;
+    EXPECT_EQ(store.ReadInt(QStringLiteral("Port")), 3);
+    EXPECT_EQ(store.ReadString(QStringLiteral("baud")), QStringLiteral("19200"));
+    EXPECT_EQ(store.PortEntries(), (std::map<std::string, std::string>{{"COM3", "/dev/ttyUSB1"}}));
+
+    store.WriteInt(QStringLiteral("Port"), 4);
+
+    const QByteArray file = UserFileContent();
+    EXPECT_FALSE(file.contains("PORT=")) << file.constData();
+    EXPECT_TRUE(file.contains("port=4")) << file.constData();
+    EXPECT_TRUE(file.contains("BAUD=19200")) << file.constData();
+    EXPECT_EQ(SettingsStore().ReadInt(QStringLiteral("port")), 4);
+}
+
+TEST_F(SettingsStoreTest, IntegersAreWholeNumbersInText)
+{
+    const std::pair<QByteArray, int> cases[] = {
+        {"port=+5", 5},
+        {"port=\" -12 \"", -12},
+        {"port=2147483647", INT_MAX},
+        {"port=-2147483648", INT_MIN},
+    };
+    for (const auto& [content, expected] : cases) {
+        WriteUserFile("[General]\n" + content + "\n");
+        EXPECT_EQ(SettingsStore().ReadInt(QStringLiteral("Port")), expected) << content.constData();
+    }
+}
+
+TEST_F(SettingsStoreTest, AValueOfTheWrongTypeIsAnErrorNamingIt)
+{
+    struct Case {
+        QByteArray content;
+        const char* name;
+        bool integer;
+    };
+    const Case cases[] = {
+        {"port=abc", "Port", true},
+        {"port=", "Port", true},
+        {"port=2147483648", "Port", true},
+        {"port=1.5", "Port", true},
+        {"port=0x10", "Port", true},
+        {"baud=9600, 19200", "Baud", false},
+        {"password=@ByteArray(abc)", "Password", false},
+    };
+    for (const Case& c : cases) {
+        WriteUserFile("[General]\n" + c.content + "\n");
+        const SettingsStore store;
+        const QString name = QString::fromLatin1(c.name);
+        try {
+            c.integer ? (void)store.ReadInt(name) : (void)store.ReadString(name);
+            ADD_FAILURE() << "no error for " << c.content.constData();
+        } catch (const SettingsError& error) {
+            EXPECT_EQ(error.what(), "Invalid data type for '" + std::string(c.name) + "'");
+        }
+    }
+}
+
+TEST_F(SettingsStoreTest, TheControlNamesTheValueInTheError)
+{
+    WriteUserFile("[General]\nport=abc\n");
+    try {
+        PersistComboIndex(&port_, 2, 0);
+        FAIL() << "no error";
+    } catch (const SettingsError& error) {
+        EXPECT_STREQ(error.what(), "Invalid data type for 'Port'");
+    }
+}
+
+TEST_F(SettingsStoreTest, AStoreThatCannotBeWrittenFailsTheWrite)
+{
+    MakeStoreUnwritable();
+    baud_.setText(QStringLiteral("9600"));
+    try {
+        PersistEditText(&baud_, 1);
+        FAIL() << "no error";
+    } catch (const SettingsError& error) {
+        EXPECT_STREQ(error.what(), "Failed to set data for 'Baud'");
+    }
+    EXPECT_FALSE(SaveFilePath(QStringLiteral("/tmp/unit.m00")));
+    EXPECT_EQ(SettingsStore().ReadString(QStringLiteral("Baud")), std::nullopt);
+}
+
+TEST_F(SettingsStoreTest, ADamagedFileIsReportedAndNeverWrittenOver)
+{
+    const QByteArray garbage("port=3\nthis line is no setting\n\x01\x02\xff\n[ports\n");
+    WriteUserFile(garbage);
+
+    for (int open = 0; open < 2; ++open) {  // the second store reads the file from Qt's cache
+        const SettingsStore store;
+        EXPECT_TRUE(store.LoadProblem().contains(UserFile())) << store.LoadProblem().toStdString();
+        EXPECT_EQ(store.ReadInt(QStringLiteral("Port")), std::nullopt);
+    }
+    PersistComboIndex(&port_, 2, 1);
+    EXPECT_EQ(port_.currentIndex(), 1);
+    EXPECT_THROW(PersistComboIndex(&port_, 1, 0), SettingsError);
+    EXPECT_FALSE(SaveFilePath(QStringLiteral("/tmp/unit.m00")));
+    EXPECT_EQ(RestoreFilePath(), std::nullopt);
+
+    EXPECT_EQ(UserFileContent(), garbage);
+}
+
+TEST_F(SettingsStoreTest, AFileThatCannotBeReadIsReportedAndLeftAlone)
+{
+    ASSERT_TRUE(QDir().mkpath(UserFile()));  // a folder where the file should be
+
+    const SettingsStore store;
+    EXPECT_TRUE(store.LoadProblem().contains(UserFile()));
+    try {
+        PersistEditText(&baud_, 1);
+        FAIL() << "no error";
+    } catch (const SettingsError& error) {
+        EXPECT_STREQ(error.what(), "Failed to set data for 'Baud'");
+    }
+    EXPECT_TRUE(QFileInfo(UserFile()).isDir());
+}
+
+TEST_F(SettingsStoreTest, AFilePathOfUpTo259CharactersIsKeptWhole)
+{
+    const QString longest = QStringLiteral("/firmware, new/") + QString(244, QLatin1Char('x'));
+    ASSERT_EQ(longest.size(), 259);
+
+    EXPECT_TRUE(SaveFilePath(longest));
+    EXPECT_FALSE(SaveFilePath(longest + QLatin1Char('y')));
+
+    EXPECT_EQ(RestoreFilePath(), longest);
+}
+
+TEST_F(SettingsStoreTest, AStoredFilePathThatIsTooLongReadsAsEmpty)
+{
+    WriteUserFile("[General]\nspath=" + QByteArray(260, 'p') + "\n");
+    EXPECT_EQ(RestoreFilePath(), QString());
+}
+
+}  // namespace
+}  // namespace qz5::settings
