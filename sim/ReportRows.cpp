@@ -169,10 +169,11 @@ std::optional<std::string> acceptedValue(const ReportRow& row, std::string_view 
     return std::nullopt;
 }
 
-bool isIdentityKey(std::string_view key)
+std::span<const std::string_view> identityKeys()
 {
-    return key == "App ID" || key == "Product Code" || key == "Compile Date" || key == "Compile Time" ||
-           key == "Serial Number";
+    static constexpr std::array<std::string_view, 5> keys{"App ID", "Product Code", "Compile Date",
+                                                          "Compile Time", "Serial Number"};
+    return keys;
 }
 
 }  // namespace qz5::sim

@@ -40,7 +40,7 @@ std::span<const ReportRow> reportRows();
 std::optional<std::string> acceptedValue(const ReportRow& row, std::string_view current,
                                          std::string_view value);
 
-// The items the identity report repeats.
-bool isIdentityKey(std::string_view key);
+// The items the identity report repeats, in its order.
+std::span<const std::string_view> identityKeys();
 
 }  // namespace qz5::sim

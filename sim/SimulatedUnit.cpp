@@ -56,7 +56,6 @@ struct SimulatedUnit::Impl {
     SpeedStream speeds;
     std::string partialLine;
     int unitRate;
-    const std::chrono::milliseconds streamInterval;
     Clock::time_point nextSpeedLine = Clock::now();
 
     std::atomic<bool> outputOn;
@@ -87,8 +86,10 @@ struct SimulatedUnit::Impl {
 };
 
 SimulatedUnit::Impl::Impl(UnitOptions options)
-    : state(options.serialNumber, options.lineRate), unitRate(options.lineRate),
-      streamInterval(std::max(1, options.streamIntervalMs)), outputOn(options.outputOn),
+    : state(options.serialNumber, options.lineRate),
+      speeds(std::chrono::milliseconds(std::max(1, options.streamIntervalMs)),
+             std::chrono::milliseconds(options.vehicleGapMs)),
+      unitRate(options.lineRate), outputOn(options.outputOn),
       faults(std::move(options.faults))
 {
     int ends[2];
@@ -204,7 +205,7 @@ void SimulatedUnit::Impl::streamSpeedLine()
 {
     const Faults now = currentFaults();
     emit(speeds.nextLine(state.value("Speed Format")) + now.lineEnd, now);
-    nextSpeedLine = Clock::now() + streamInterval;
+    nextSpeedLine = Clock::now() + speeds.pauseAfterLine();
 }
 
 void SimulatedUnit::Impl::emit(std::string_view bytes, const Faults& faults)

@@ -25,9 +25,13 @@ struct Faults {
 struct UnitOptions {
     std::string serialNumber = "1234";  // the unit's own serial number for addressed commands
     int lineRate = 0;                   // the unit's rate; 0 accepts any. A link at another rate
-                                        // gets garbage for every answer, as a real unit would.
+                                        // gets garbage for every answer, as a real unit would;
+                                        // an accepted "Baud Rate: N" moves the unit to N.
     bool outputOn = true;               // streams speed lines from the start
-    int streamIntervalMs = 100;         // pause between two speed lines
+    int streamIntervalMs = 100;         // pause between two speed readings of one vehicle
+    int vehicleGapMs = 400;             // quiet line between two vehicles, longer than a query's
+                                        // read total (so a query ends while the unit streams) and
+                                        // shorter than the connect probe's; 0: no pause at all
     Faults faults;
 };
 

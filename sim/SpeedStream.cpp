@@ -1,5 +1,6 @@
 #include "SpeedStream.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace qz5::sim {
@@ -23,6 +24,11 @@ std::string SpeedStream::nextLine(std::string_view unit)
     char text[32];
     std::snprintf(text, sizeof text, "%c%05.1f %.*s", direction_, speed_, int(unit.size()), unit.data());
     return text;
+}
+
+std::chrono::milliseconds SpeedStream::pauseAfterLine() const
+{
+    return readingsLeft_ > 0 ? readingInterval_ : std::max(readingInterval_, vehicleGap_);
 }
 
 }  // namespace qz5::sim

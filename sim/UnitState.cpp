@@ -70,9 +70,8 @@ std::vector<std::string> UnitState::configurationReport(bool longLine) const
 std::vector<std::string> UnitState::identityReport() const
 {
     std::vector<std::string> lines;
-    for (std::size_t row = 0; row < values_.size(); ++row)
-        if (isIdentityKey(reportRows()[row].key))
-            lines.push_back(line(row));
+    for (const std::string_view key : identityKeys())
+        lines.push_back(line(rowOf(key)));
     lines.emplace_back("Copyright (c) 2006 Tavrin");
     return lines;
 }

@@ -23,7 +23,8 @@ constexpr const char* usage =
     "  --rate N             the unit's line rate; a program at another rate reads garbage\n"
     "                       (default: any rate)\n"
     "  --quiet-start        speed output off at start\n"
-    "  --interval MS        pause between two speed lines (default 100)\n"
+    "  --interval MS        pause between two speed readings of a vehicle (default 100)\n"
+    "  --gap MS             quiet line between two vehicles (default 400)\n"
     "  --silent             never answer, never stream\n"
     "  --ignore-stop        keep streaming through stop requests\n"
     "  --garbage            answer with bytes that are no protocol text\n"
@@ -74,6 +75,7 @@ void parse(int argc, char** argv, Settings& settings)
         {"--serial", [&](const std::string& v) { unit.serialNumber = std::to_string(numberOf(v)); }},
         {"--rate", [&](const std::string& v) { unit.lineRate = numberOf(v); }},
         {"--interval", [&](const std::string& v) { unit.streamIntervalMs = numberOf(v); }},
+        {"--gap", [&](const std::string& v) { unit.vehicleGapMs = numberOf(v); }},
         {"--split", [&](const std::string& v) { unit.faults.splitEvery = numberOf(v); }},
         {"--split-pause", [&](const std::string& v) { unit.faults.splitPauseMs = numberOf(v); }},
         {"--erase", [&](const std::string& v) { unit.faults.eraseMs = numberOf(v); }},

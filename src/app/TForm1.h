@@ -24,8 +24,7 @@ public:
     explicit TForm1(QWidget* parent = nullptr);
     ~TForm1() override;
 
-    // The secondary windows that the menu and the password key show. They belong to whoever
-    // created them and must outlive this window's use of them.
+    // The windows that the About entry and the password key show; they live as long as this one.
     void AttachWindows(QWidget* passwordWindow, QWidget* aboutBox);
     // How a command reaches the unit; until it is installed, closing sends nothing.
     void SetCommandSender(std::function<void(const std::string&)> sendCommand);

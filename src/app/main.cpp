@@ -1,6 +1,7 @@
 #include "about/TAboutForm.h"
 #include "app/TForm1.h"
 #include "firmware/widgets/TProgramForm.h"
+#include "link/widgets/LinkController.h"
 #include "settings/TPassForm.h"
 
 #include <QApplication>
@@ -17,6 +18,8 @@ int main(int argc, char** argv)
         mainWindow.PasswordBox(), [&mainWindow] { mainWindow.ApplyAccessLevel(); }, &mainWindow);
     auto* aboutBox = new qz5::about::TAboutForm(&mainWindow);
     mainWindow.AttachWindows(passwordWindow, aboutBox);
+    // Declared after the window so that it goes first: the link closes before the window does.
+    qz5::link::LinkController link(mainWindow);
 
     mainWindow.show();
     return application.exec();

@@ -119,8 +119,10 @@ Wait WaitFor(int fd, short events, int wakeFd, Clock::time_point until)
         const int ready = ::poll(watched, 2, MillisecondsUntil(until));
         if (ready < 0 && errno == EINTR)
             continue;
-        if (ready < 0 || watched[1].revents != 0)
-            return ready < 0 ? Wait::LineDown : Wait::Woken;
+        if (ready < 0)
+            return Wait::LineDown;
+        if (watched[1].revents != 0)
+            return Wait::Woken;
         if (watched[0].revents & events)
             return Wait::Ready;
         if (watched[0].revents != 0)

@@ -17,6 +17,9 @@ constexpr std::size_t kProbeSize = 1024;
 constexpr std::size_t kQuerySize = 260;
 constexpr int kMaxStopTries = 20;
 constexpr int kMaxDrainReads = 10;
+// A whole report is about 3 KB. A unit that never falls silent would otherwise keep a query
+// reading for ever, holding the read lock and the window's input with it.
+constexpr std::size_t kMaxReplyBytes = 16 * 1024;
 
 void Pause(std::chrono::milliseconds duration)
 {
@@ -30,9 +33,11 @@ void CollectReply(Link& link, QueryView& view)
     char buffer[kQuerySize + 1];
     std::size_t carry = 0;
     std::size_t count = link.ReadPort(buffer, kQuerySize);
-    while (count > 0) {
+    std::size_t collected = count;
+    while (count > 0 && collected <= kMaxReplyBytes) {
         carry = config::ParseReply(buffer, carry + count, view);
         count = link.ReadPort(buffer + carry, kQuerySize - carry);
+        collected += count;
     }
 }
 

@@ -203,13 +203,14 @@ QString ShownText(const QWidget* control)
     return {};
 }
 
-const QLabel* LabelOf(const QWidget& window, const QWidget* control)
+QStringList LabelsOf(const QWidget& window, const QWidget* control)
 {
+    QStringList texts;
     for (const QLabel* label : window.findChildren<QLabel*>()) {
         if (label->buddy() == control)
-            return label;
+            texts.append(label->text());
     }
-    return nullptr;
+    return texts;
 }
 
 QString ExpectedAccessibleName(const ControlRow& row)
@@ -244,13 +245,15 @@ TEST_F(MainWindowTest, EveryControlHasItsNameKindTextLabelAndStartState)
         const QWidget* control = controls.front();
         EXPECT_TRUE(KindMatches(control, row.kind));
         EXPECT_EQ(ShownText(control), QString::fromUtf8(row.text));
-        const QLabel* label = LabelOf(window, control);
-        EXPECT_EQ(label ? label->text() : QString(), QString::fromUtf8(row.label));
-        if (row.kind != Kind::Label)
+        EXPECT_EQ(LabelsOf(window, control),
+                  *row.label ? QStringList{QString::fromUtf8(row.label)} : QStringList());
+        if (row.kind != Kind::Label) {
             EXPECT_EQ(control->accessibleName(), ExpectedAccessibleName(row));
+        }
         EXPECT_EQ(control->isEnabled(), ExpectedEnabled(row.enabled, false));
-        if (const auto* button = qobject_cast<const QAbstractButton*>(control))
+        if (const auto* button = qobject_cast<const QAbstractButton*>(control)) {
             EXPECT_FALSE(button->isChecked());
+        }
     }
     EXPECT_EQ(Find<QListWidget>(window, "SerialNumList")->count(), 0);
 }
@@ -475,8 +478,10 @@ TEST_F(MainWindowTest, OnEveryPageNothingIsCutOffOrOverlaps)
             EXPECT_GE(control->height(), control->minimumSizeHint().height()) << name;
             for (const QWidget* other : controls) {
                 const QRect otherArea(other->mapTo(&window, QPoint(0, 0)), other->size());
-                if (other != control && !control->isAncestorOf(other) && !other->isAncestorOf(control))
-                    EXPECT_FALSE(area.intersects(otherArea)) << name << " / " << other->objectName().toStdString();
+                if (other != control && !control->isAncestorOf(other) && !other->isAncestorOf(control)) {
+                    EXPECT_FALSE(area.intersects(otherArea))
+                        << name << " / " << other->objectName().toStdString();
+                }
             }
         }
     }

@@ -23,7 +23,7 @@ using testing::PageShown;
 
 TEST_F(MainWindowTest, FirstRunShowsTheDefaults)
 {
-    const TForm1 window;
+    TForm1 window;
     EXPECT_EQ(Find<QComboBox>(window, "Port")->currentText(), QLatin1String("COM1"));
     EXPECT_EQ(Find<QLineEdit>(window, "Baud")->text(), QLatin1String("9600"));
     EXPECT_EQ(Find<QLineEdit>(window, "password")->text(), QString());
@@ -144,6 +144,21 @@ TEST_F(MainWindowTest, APortValueThatIsNoNumberIsReportedAndTheFirstPortChosen)
     EXPECT_TRUE(errors.front().contains(QLatin1String("'Port'"))) << errors.front().toStdString();
     EXPECT_EQ(Find<QComboBox>(window, "Port")->currentText(), QLatin1String("COM1"));
     EXPECT_EQ(Find<QLineEdit>(window, "Baud")->text(), QLatin1String("19200"));
+}
+
+TEST_F(MainWindowTest, ADamagedSettingsFileIsReportedOnceAndTheWindowStillCloses)
+{
+    WriteSettingsFile("[General\nport=3\n");
+    TForm1 window;
+    ASSERT_EQ(ErrorTexts().size(), 1);
+    EXPECT_TRUE(ErrorTexts().front().contains(QLatin1String("QZ5Config.ini")));
+    EXPECT_EQ(Find<QComboBox>(window, "Port")->currentText(), QLatin1String("COM1"));
+
+    window.show();
+    EXPECT_TRUE(window.close());
+    EXPECT_FALSE(window.isVisible());
+    const QStringList errors = ErrorTexts();
+    EXPECT_TRUE(errors.contains(QLatin1String("Failed to set data for 'Baud'"))) << errors.join('|').toStdString();
 }
 
 TEST_F(MainWindowTest, AltBackspaceOpensThePasswordWindowBesideTheMainWindow)

@@ -2,6 +2,8 @@
 
 #include "firmware/widgets/TProgramForm.h"
 
+#include "MainWindowFixture.h"
+
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>

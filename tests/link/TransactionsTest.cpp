@@ -18,10 +18,12 @@ using namespace std::chrono_literals;
 
 constexpr auto kWait = 5s;
 
+// A unit that streams without the pauses between vehicles.
 sim::UnitOptions StreamingUnit(int intervalMs = 20)
 {
     sim::UnitOptions options;
     options.streamIntervalMs = intervalMs;
+    options.vehicleGapMs = 0;
     return options;
 }
 
@@ -155,7 +157,19 @@ TEST_F(LinkAgainstUnit, EveryLineEndFormGivesTheSamePairs)
     }
 }
 
-TEST_F(LinkAgainstUnit, AQueryWhileTheUnitStreamsGetsEveryReportLine)
+class UnitWithTraffic : public LinkAgainstUnit {
+protected:
+    // Readings in bursts, one burst per passing vehicle, as a unit at the roadside sends them.
+    static sim::UnitOptions Traffic()
+    {
+        sim::UnitOptions options;
+        options.streamIntervalMs = 20;
+        return options;
+    }
+    UnitWithTraffic() : LinkAgainstUnit(Traffic()) {}
+};
+
+TEST_F(UnitWithTraffic, AQueryWhileTheUnitStreamsGetsEveryReportLine)
 {
     ASSERT_TRUE(ConnectAt("115200"));
     unit.setOutputOn(true);
@@ -201,6 +215,7 @@ TEST_F(LinkAgainstUnit, DisconnectResumesTheOutputAndClosesThePort)
 
     link::Disconnect(link, view);
 
+    EXPECT_TRUE(unit.waitForReceived("Start\n", kWait));
     EXPECT_EQ(unit.received(), "Start\n");
     EXPECT_FALSE(link.PortOpen());
     EXPECT_FALSE(link.Echo());
@@ -213,6 +228,7 @@ TEST_F(LinkAgainstUnit, DisconnectResumesTheOutputAndClosesThePort)
 TEST_F(LinkAgainstUnit, GetInfoStopsTheOutputUnechoedAndQueriesBetweenItsLines)
 {
     ASSERT_TRUE(ConnectAt("115200"));
+    const long reportLines = long(view.Pairs().size());
     unit.clearReceived();
     RecordingView infoView;
 
@@ -225,7 +241,7 @@ TEST_F(LinkAgainstUnit, GetInfoStopsTheOutputUnechoedAndQueriesBetweenItsLines)
     ASSERT_NE(first, events.end());
     ASSERT_NE(last, events.end());
     EXPECT_EQ(std::count_if(first, last, [](const auto& e) { return e.rfind("pair:", 0) == 0; }),
-              long(ReportKeys().size()));
+              reportLines);
     EXPECT_EQ(std::count_if(events.begin(), events.end(), [](const auto& e) { return e.rfind("echo:", 0) == 0; }), 0);
 }
 
@@ -261,16 +277,18 @@ TEST_F(LinkAgainstUnit, AHangUpDuringAQueryEndsItWithoutHangingOrSpinning)
 
 class UnitThatNeverFallsSilent : public LinkAgainstUnit {
 protected:
-    UnitThatNeverFallsSilent() : LinkAgainstUnit(StreamingUnit(2))
-    {
-        sim::Faults faults;
-        faults.ignoresStop = true;
-        unit.setFaults(faults);
-    }
+    // A line every 15 ms: longer than the fast tier's read interval, so every drain read returns
+    // one line, and the 200 drain reads take about 3 s.
+    UnitThatNeverFallsSilent() : LinkAgainstUnit(StreamingUnit(15)) {}
 };
 
-TEST_F(UnitThatNeverFallsSilent, GetsTwentyStopsAndTheAttemptFails)
+TEST_F(UnitThatNeverFallsSilent, GetsTwentyStopsThenTheAcknowledgeRequest)
 {
+    sim::Faults faults;
+    faults.ignoresStop = true;
+    faults.garbage = true;
+    unit.setFaults(faults);
+
     EXPECT_FALSE(ConnectAt("115200"));
 
     const std::string sent = unit.received();
@@ -279,6 +297,25 @@ TEST_F(UnitThatNeverFallsSilent, GetsTwentyStopsAndTheAttemptFails)
         ++stops;
     EXPECT_EQ(stops, 20u);
     EXPECT_EQ(sent.substr(sent.size() - 3), "OK\r");
+}
+
+class UnitStreamingFast : public LinkAgainstUnit {
+protected:
+    UnitStreamingFast() : LinkAgainstUnit(StreamingUnit(1)) {}
+};
+
+TEST_F(UnitStreamingFast, ThatNeverFallsSilentDoesNotKeepAQueryReadingForEver)
+{
+    ASSERT_TRUE(ConnectAt("115200"));
+    sim::Faults faults;
+    faults.ignoresStop = true;
+    unit.setFaults(faults);
+    unit.setOutputOn(true);
+
+    RecordingView streamingView;
+    link::QueryDevice(link, streamingView);
+
+    EXPECT_TRUE(link.Echo()) << "the query ended";
 }
 
 class UnitAtAnotherRate : public LinkAgainstUnit {

@@ -12,7 +12,6 @@ namespace qz5::sim::test {
 namespace {
 
 using ::testing::HasSubstr;
-using ::testing::Not;
 
 UnitOptions quietUnitWith(const Faults& faults)
 {

@@ -12,7 +12,6 @@ namespace qz5::sim::test {
 namespace {
 
 using ::testing::HasSubstr;
-using ::testing::Not;
 using ::testing::StartsWith;
 
 UnitOptions quietUnit()
@@ -58,7 +57,7 @@ TEST(UnitHandshake, StartAndStopSwitchTheOutput)
     EXPECT_EQ(port.readOnce(300ms), "");
 
     port.send("Start\n");
-    const std::string streamed = port.readUntil(" MPH\r\n+");
+    const std::string streamed = port.readUntil(" MPH\r\n");
     EXPECT_THAT(streamed, StartsWith("OK\r\n"));
     EXPECT_TRUE(unit.outputOn());
 
@@ -91,6 +90,23 @@ TEST(UnitReports, ConfigurationReportNamesEveryItemInSeveralPieces)
     EXPECT_THAT(report, HasSubstr("\r\nNoise Ceiling: 42,7\r\n"));
 }
 
+TEST(UnitReports, ReportAmongTheSpeedsKeepsItsLinesWholeAndEndsAtAGapInTraffic)
+{
+    UnitOptions options;
+    options.streamIntervalMs = 20;
+    SimulatedUnit unit(options);
+    TestPort port(unit.devicePath());
+    port.readUntil(" MPH\r\n");
+    port.send("Get Configuration?\n");
+    const std::string text = port.readUntilQuiet();
+
+    std::set<std::string> keys;
+    for (const auto& [key, value] : reportItems(text))
+        keys.insert(key);
+    EXPECT_EQ(keys, vocabulary);
+    EXPECT_THAT(text, HasSubstr("\r\nNoise Ceiling: 42,7\r\n"));
+}
+
 TEST(UnitReports, IdentityReportEndsWithTheCopyrightLine)
 {
     UnitOptions options = quietUnit();
@@ -111,6 +127,11 @@ struct SettingCase {
     std::string key;
     std::string reported;
 };
+
+void PrintTo(const SettingCase& setting, std::ostream* out)
+{
+    *out << setting.key << " = " << setting.reported;
+}
 
 class UnitSettings : public ::testing::TestWithParam<SettingCase> {};
 

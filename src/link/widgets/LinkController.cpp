@@ -43,7 +43,7 @@ bool IsEnter(QEvent* event)
 }  // namespace
 
 LinkController::LinkController(TForm1& form)
-    : QObject(&form),
+    : QObject(nullptr),
       form_(form),
       link_(std::make_unique<Link>(static_cast<LinkView&>(*this))),
       worker_(std::make_unique<TransactionWorker>())

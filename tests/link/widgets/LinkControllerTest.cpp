@@ -1,0 +1,250 @@
+// The Connect button, Get Info, closing and the Output pane against the simulated unit on a real
+// pseudo-terminal, with the window on the offscreen platform.
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "../../settings/SettingsProfile.h"
+#include "SimulatedUnit.h"
+#include "app/TForm1.h"
+#include "link/widgets/LinkController.h"
+
+namespace qz5::test {
+namespace {
+
+using namespace std::chrono_literals;
+using settings::testing::QuickVerifier;
+using settings::testing::WriteByHand;
+
+constexpr int kTransactionMs = 10000;
+
+class ConnectedWindow : public ::testing::Test {
+protected:
+    void SetUp() override { UseProfile({}); }
+
+    // A user profile whose COM1 is the simulated unit, plus extra settings lines.
+    void UseProfile(const QByteArray& extraSettings)
+    {
+        qputenv("XDG_CONFIG_HOME", profile.path().toLocal8Bit());
+        qputenv("XDG_CONFIG_DIRS", (profile.path() + "/machine").toLocal8Bit());
+        WriteByHand(profile.path() + "/Tavrin/QZ5Config.ini",
+                    "baud=115200\n" + extraSettings + "\n[ports]\nCOM1=" +
+                        QByteArray::fromStdString(unit.devicePath()) + "\n");
+        controller.reset();
+        window = std::make_unique<TForm1>();
+        controller = std::make_unique<link::LinkController>(*window);
+    }
+
+    // The level-1 code of this test, so that the report's unknown keys are shown.
+    void UseFullAccess()
+    {
+        const QByteArray verifier = QByteArray::fromStdString(QuickVerifier("level-one"));
+        WriteByHand(profile.path() + "/machine/Tavrin/QZ5Config.ini", "[access]\nlevel1=\"" + verifier + "\"\n");
+        UseProfile("password=\"" + verifier + "\"");
+        ASSERT_TRUE(window->Access().fullAccess);
+    }
+
+    template <typename Widget = QWidget>
+    Widget* Control(const char* name)
+    {
+        auto* widget = window->findChild<Widget*>(QString::fromLatin1(name));
+        EXPECT_NE(widget, nullptr) << name;
+        return widget;
+    }
+
+    void Click(const char* button) { QTest::mouseClick(Control<QPushButton>(button), Qt::LeftButton); }
+
+    bool WaitForTransaction()
+    {
+        return QTest::qWaitFor([&] { return !controller->Busy(); }, kTransactionMs);
+    }
+
+    bool ConnectNow()
+    {
+        Click("Connect");
+        return WaitForTransaction() && window->Connected();
+    }
+
+    QStringList OutputLines() { return window->Output().Text().split('\n'); }
+
+    QTemporaryDir profile;
+    sim::SimulatedUnit unit;
+    std::unique_ptr<TForm1> window;
+    std::unique_ptr<link::LinkController> controller;
+};
+
+TEST_F(ConnectedWindow, ConnectQuietsQueriesAndEnablesTheControls)
+{
+    ASSERT_TRUE(ConnectNow());
+
+    EXPECT_EQ(unit.received(), "STOP\rOK\rGet Configuration?\nGet ID?\n");
+    EXPECT_EQ(window->StatusText(), "Connected");
+    EXPECT_EQ(Control<QPushButton>("Connect")->text(), "Disconnect");
+    EXPECT_TRUE(OutputLines().contains("Connected"));
+    EXPECT_TRUE(Control<QLineEdit>("Copyright")->text().startsWith("Copyright"));
+    EXPECT_FALSE(Control("Port")->isEnabled());
+    EXPECT_FALSE(Control("Baud")->isEnabled());
+    EXPECT_TRUE(Control("OK")->isEnabled());
+}
+
+TEST_F(ConnectedWindow, TheStreamAppearsLineByLineCappedAt29Lines)
+{
+    ASSERT_TRUE(ConnectNow());
+    unit.setOutputOn(true);
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return OutputLines().size() >= 29; }, 10000));
+    QTest::qWait(300);
+    const QStringList lines = OutputLines();
+    EXPECT_EQ(lines.size(), 29);
+    EXPECT_TRUE(lines.at(5).contains("MPH")) << lines.at(5).toStdString();
+}
+
+TEST_F(ConnectedWindow, DisconnectResumesTheOutputAndRestoresTheIdleLook)
+{
+    ASSERT_TRUE(ConnectNow());
+    unit.clearReceived();
+
+    Click("Connect");
+
+    EXPECT_EQ(unit.received(), "Start\n");
+    EXPECT_FALSE(window->Connected());
+    EXPECT_EQ(window->StatusText(), "Disconnected");
+    EXPECT_EQ(Control<QPushButton>("Connect")->text(), "&Connect");
+    EXPECT_TRUE(Control("Port")->isEnabled());
+    EXPECT_FALSE(Control("OK")->isEnabled());
+    EXPECT_TRUE(OutputLines().contains(">Start"));
+}
+
+TEST_F(ConnectedWindow, ASilentUnitIsUnableToConnectAndThePortChoiceStays)
+{
+    sim::Faults silent;
+    silent.silent = true;
+    unit.setFaults(silent);
+
+    Click("Connect");
+    EXPECT_EQ(window->StatusText(), "Connecting");
+    EXPECT_EQ(Control<QPushButton>("Connect")->text(), "Disconnect");
+    ASSERT_TRUE(WaitForTransaction());
+
+    EXPECT_FALSE(window->Connected());
+    EXPECT_EQ(window->StatusText(), "Unable To Connect");
+    EXPECT_EQ(Control<QPushButton>("Connect")->text(), "&Connect");
+    EXPECT_TRUE(Control("Port")->isEnabled());
+    EXPECT_TRUE(Control("Baud")->isEnabled());
+    EXPECT_EQ(Control<QComboBox>("Port")->currentText(), "COM1");
+    EXPECT_EQ(unit.received(), "STOP\rOK\r");
+}
+
+TEST_F(ConnectedWindow, AComNameWithoutDeviceIsUnableToConnect)
+{
+    Control<QComboBox>("Port")->setCurrentIndex(15);
+    Click("Connect");
+    ASSERT_TRUE(WaitForTransaction());
+
+    EXPECT_EQ(window->StatusText(), "Unable To Connect");
+    EXPECT_EQ(Control<QComboBox>("Port")->currentText(), "COM16");
+    EXPECT_EQ(unit.received(), "");
+}
+
+TEST_F(ConnectedWindow, EnterInTheBaudBoxConnects)
+{
+    QTest::keyClick(Control("Baud"), Qt::Key_Return);
+    ASSERT_TRUE(WaitForTransaction());
+    EXPECT_TRUE(window->Connected());
+    EXPECT_EQ(Control<QLineEdit>("Baud")->text(), "115200") << "the key is consumed";
+}
+
+TEST_F(ConnectedWindow, QuickConnectSendsNothingAndKeepsTheStream)
+{
+    Control<QCheckBox>("QuickCon")->setChecked(true);
+    ASSERT_TRUE(ConnectNow());
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return OutputLines().size() > 3; }, 5000));
+    EXPECT_EQ(unit.received(), "");
+    EXPECT_TRUE(Control<QLineEdit>("Copyright")->text().isEmpty()) << "no query";
+    EXPECT_TRUE(Control("OK")->isEnabled());
+}
+
+TEST_F(ConnectedWindow, GetInfoStopsTheOutputAndQueriesBetweenItsLines)
+{
+    ASSERT_TRUE(ConnectNow());
+    unit.clearReceived();
+
+    Click("RegetInfo");
+    ASSERT_TRUE(WaitForTransaction());
+
+    EXPECT_EQ(unit.received(), "Stop\nStop\nGet Configuration?\nGet ID?\n");
+    const QStringList lines = OutputLines();
+    const auto reget = lines.indexOf("Reget Info");
+    ASSERT_GE(reget, 0);
+    EXPECT_GT(lines.indexOf("Done"), reget);
+    EXPECT_FALSE(lines.contains(">Stop")) << "the two stops are not echoed";
+}
+
+TEST_F(ConnectedWindow, TheWindowPaintsButTakesNoInputDuringAConnect)
+{
+    int ticks = 0;
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, [&] { ++ticks; });
+    ticker.start(20);
+
+    Click("Connect");
+    QTest::qWait(300);
+    Click("ClearWindow");
+    ASSERT_TRUE(WaitForTransaction());
+
+    EXPECT_GT(ticks, 10) << "the event loop kept running";
+    EXPECT_TRUE(OutputLines().contains("Output")) << "the click during the connect was held off";
+    EXPECT_TRUE(window->Connected());
+}
+
+TEST_F(ConnectedWindow, UnknownKeysAreShownWithFullAccessOnly)
+{
+    ASSERT_TRUE(ConnectNow());
+    EXPECT_FALSE(window->Output().Text().contains("UNKNOWN CMD="));
+    Click("Connect");
+
+    UseFullAccess();
+    ASSERT_TRUE(ConnectNow());
+    // The pane keeps its last 29 lines: the identity report's keys end it.
+    const QStringList lines = OutputLines();
+    const auto unknown = lines.indexOf("UNKNOWN CMD=App ID");
+    ASSERT_GE(unknown, 0) << window->Output().Text().toStdString();
+    EXPECT_TRUE(lines.at(unknown + 1).startsWith("VAL=")) << lines.at(unknown + 1).toStdString();
+}
+
+TEST_F(ConnectedWindow, ClosingWhileConnectedResumesTheOutput)
+{
+    ASSERT_TRUE(ConnectNow());
+    unit.clearReceived();
+
+    window->close();
+
+    EXPECT_TRUE(unit.waitForReceived("Start\n", 2s));
+}
+
+TEST_F(ConnectedWindow, ExitWhileReceivingEndsTheEventLoopWithStatusZeroAndSendsNothing)
+{
+    ASSERT_TRUE(ConnectNow());
+    unit.setOutputOn(true);
+    unit.clearReceived();
+
+    QTimer::singleShot(200, window.get(), [&] { window->Exit1Click(); });
+    EXPECT_EQ(QCoreApplication::exec(), 0);
+    controller.reset();
+    window.reset();
+
+    EXPECT_EQ(unit.received(), "");
+}
+
+}  // namespace
+}  // namespace qz5::test
