@@ -115,6 +115,7 @@ TEST_F(ConnectedWindow, DisconnectResumesTheOutputAndRestoresTheIdleLook)
 
     Click("Connect");
 
+    EXPECT_TRUE(unit.waitForReceived("Start\n", 2s));
     EXPECT_EQ(unit.received(), "Start\n");
     EXPECT_FALSE(window->Connected());
     EXPECT_EQ(window->StatusText(), "Disconnected");
