@@ -223,14 +223,21 @@ TEST_F(ConnectedWindow, UnknownKeysAreShownWithFullAccessOnly)
     EXPECT_TRUE(lines.at(unknown + 1).startsWith("VAL=")) << lines.at(unknown + 1).toStdString();
 }
 
-TEST_F(ConnectedWindow, ClosingWhileConnectedResumesTheOutput)
+TEST_F(ConnectedWindow, TheCloseBoxWhileReceivingResumesTheOutputAndEndsWithStatusZero)
 {
     ASSERT_TRUE(ConnectNow());
+    unit.setOutputOn(true);
     unit.clearReceived();
 
-    window->close();
+    window->show();
+    QTimer::singleShot(200, window.get(), [&] { window->close(); });
+    QTimer::singleShot(10000, [] { QCoreApplication::exit(1); });
+    EXPECT_EQ(QCoreApplication::exec(), 0) << "closing the main window ends the program";
+    controller.reset();
+    window.reset();
 
     EXPECT_TRUE(unit.waitForReceived("Start\n", 2s));
+    EXPECT_EQ(unit.received(), "Start\n");
 }
 
 TEST_F(ConnectedWindow, ExitWhileReceivingEndsTheEventLoopWithStatusZeroAndSendsNothing)
@@ -240,6 +247,7 @@ TEST_F(ConnectedWindow, ExitWhileReceivingEndsTheEventLoopWithStatusZeroAndSends
     unit.clearReceived();
 
     QTimer::singleShot(200, window.get(), [&] { window->Exit1Click(); });
+    QTimer::singleShot(10000, [] { QCoreApplication::exit(1); });
     EXPECT_EQ(QCoreApplication::exec(), 0);
     controller.reset();
     window.reset();

@@ -1,0 +1,189 @@
+// The receive path at full speed: qz5sim, in a process of its own, streams speed lines without pause;
+// the window quick-connects to it and shows them. Prints this process's CPU time per second of stream,
+// the lines shown per second and whether every line the unit wrote arrived, in order.
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QElapsedTimer>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <cstdio>
+#include <string>
+#include <sys/resource.h>
+#include <vector>
+
+#include "StreamOrder.h"
+#include "WindowBench.h"
+#include "app/TForm1.h"
+#include "link/widgets/LinkController.h"
+
+namespace {
+
+using namespace qz5;
+
+constexpr const char* kBaud = "115200";
+constexpr int kWarmUpMs = 1000;  // the backlog of the line is read before recording starts
+constexpr int kPhaseMs = 5000;
+constexpr double kGoalPercent = 5;
+constexpr double kLineBitsPerByte = 10;  // 8N1
+
+double CpuSeconds(int who)
+{
+    rusage usage{};
+    getrusage(who, &usage);
+    const auto seconds = [](const timeval& time) { return double(time.tv_sec) + double(time.tv_usec) / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+struct Phase {
+    double wallSeconds = 0;
+    double cpuSeconds = 0;
+    double PercentOfOneCore() const { return 100 * cpuSeconds / wallSeconds; }
+};
+
+// Serves the window thread for a while and measures this process's CPU time meanwhile.
+Phase Measure(int milliseconds)
+{
+    QElapsedTimer wall;
+    const double cpuBefore = CpuSeconds(RUSAGE_SELF);
+    wall.start();
+    bench::Serve(milliseconds);
+    return {double(wall.nsecsElapsed()) / 1e9, CpuSeconds(RUSAGE_SELF) - cpuBefore};
+}
+
+// The lines added to the Output pane, taken from its document as they come: every added line is a
+// new last block. Trimming the pane only removes text, so it adds nothing here.
+class LineRecorder {
+public:
+    explicit LineRecorder(QPlainTextEdit& pane) : document_(*pane.document()) {}
+
+    void Start()
+    {
+        connection_ = QObject::connect(&document_, &QTextDocument::contentsChange, [this](int, int, int added) {
+            if (added > 0)
+                lines_.push_back(document_.lastBlock().text().toStdString());
+        });
+    }
+    void Stop() { QObject::disconnect(connection_); }
+    const std::vector<std::string>& Lines() const { return lines_; }
+
+private:
+    QTextDocument& document_;
+    QMetaObject::Connection connection_;
+    std::vector<std::string> lines_;
+};
+
+// qz5sim streaming without pause; it prints the device path on its first line.
+class StreamingUnit {
+public:
+    StreamingUnit()
+    {
+        life_.start();
+        process_.start(QStringLiteral(QZ5SIM_PROGRAM),
+                       {"--rate", kBaud, "--interval", "1", "--gap", "0"});
+        while (!process_.canReadLine() && process_.waitForReadyRead(5000)) {
+        }
+        device_ = process_.readLine().trimmed().toStdString();
+    }
+    ~StreamingUnit() { Stop(); }
+
+    const std::string& Device() const { return device_; }
+    // The unit writes at most one line a millisecond.
+    std::size_t LinesWrittenAtMost() const { return std::size_t(life_.elapsed()) + 1; }
+
+    void Stop()
+    {
+        if (process_.state() == QProcess::NotRunning)
+            return;
+        process_.terminate();
+        process_.waitForFinished(5000);
+    }
+
+private:
+    QElapsedTimer life_;
+    QProcess process_;
+    std::string device_;
+};
+
+void Click(TForm1& window, const char* button)
+{
+    window.findChild<QPushButton*>(QString::fromLatin1(button))->click();
+}
+
+std::size_t BytesOf(const std::vector<std::string>& lines)
+{
+    std::size_t bytes = 0;
+    for (const std::string& line : lines)
+        bytes += line.size() + 2;  // the unit ends its lines with CR LF
+    return bytes;
+}
+
+void ReportOrder(const bench::StreamOrder& order)
+{
+    if (!order.aligned) {
+        std::printf("  order: the recorded lines were not found in the unit's sequence\n");
+        return;
+    }
+    std::printf("  order: %zu lines in order, %zu lost in %zu gaps, %zu unexplained"
+                " (%zu lines skipped before the first placed one) -> %s\n",
+                order.inOrder, order.lost, order.gaps, order.unexplained, order.skipped,
+                order.Intact() ? "every line arrived, in order" : "NOT every line arrived in order");
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    bench::WindowProfile profile;
+    QApplication application(argc, argv);
+    StreamingUnit unit;
+    if (unit.Device().empty()) {
+        std::fprintf(stderr, "bench_receive: %s printed no device\n", QZ5SIM_PROGRAM);
+        return 1;
+    }
+    profile.MapCom1(unit.Device(), kBaud);
+
+    TForm1 window;
+    window.show();
+    link::LinkController controller(window);
+    window.findChild<QCheckBox*>(QStringLiteral("QuickCon"))->setChecked(true);
+    Click(window, "Connect");
+    if (!bench::WaitForTransaction(controller) || !window.Connected()) {
+        std::fprintf(stderr, "bench_receive: unable to connect\n");
+        return 1;
+    }
+    bench::Serve(kWarmUpMs);
+
+    LineRecorder recorder(*window.findChild<QPlainTextEdit*>(QStringLiteral("Output")));
+    recorder.Start();
+    const Phase recorded = Measure(kPhaseMs);
+    recorder.Stop();
+    const Phase plain = Measure(kPhaseMs);
+    Click(window, "Connect");
+    const bench::StreamOrder order = bench::CheckStreamOrder(recorder.Lines(), unit.LinesWrittenAtMost(), "MPH");
+    unit.Stop();
+
+    const double shownPerSecond = double(recorder.Lines().size()) / recorded.wallSeconds;
+    const double bytesPerSecond = double(BytesOf(recorder.Lines())) / recorded.wallSeconds;
+    const bool keepsUp = order.Intact();
+    std::printf("bench_receive: qz5sim (own process, --interval 1 --gap 0) streams into the Output pane after a\n"
+                "quick connect at %s baud; goal: keeps up, under 5%% of one core at 115200 baud\n", kBaud);
+    std::printf("  shown: %zu lines in %.2f s = %.0f lines/s, %.0f bytes/s (%.0f baud at 8N1;"
+                " a 115200 baud line carries 11520 bytes/s)\n",
+                recorder.Lines().size(), recorded.wallSeconds, shownPerSecond, bytesPerSecond,
+                bytesPerSecond * kLineBitsPerByte);
+    std::printf("  the unit wrote %zu lines from the first to the last line shown (%.0f lines/s)\n", order.unitLines,
+                double(order.unitLines) / recorded.wallSeconds);
+    ReportOrder(order);
+    std::printf("  CPU of this process: %.2f%% of one core while recording the lines, %.2f%% without the"
+                " recorder (%.3f s in %.2f s)\n",
+                recorded.PercentOfOneCore(), plain.PercentOfOneCore(), plain.cpuSeconds, plain.wallSeconds);
+    std::printf("  CPU of qz5sim over its life: %.3f s\n", CpuSeconds(RUSAGE_CHILDREN));
+    std::printf("  goal: %s (keeps up: %s; CPU %.2f%% %s 5%%)\n",
+                keepsUp && plain.PercentOfOneCore() < kGoalPercent ? "met" : "MISSED", keepsUp ? "yes" : "no",
+                plain.PercentOfOneCore(), plain.PercentOfOneCore() < kGoalPercent ? "<" : ">=");
+    return 0;
+}
