@@ -1,10 +1,10 @@
 #include "link/SerialPort.h"
 
+#include "config/DecimalText.h"
 #include "link/LineRate.h"
 
 #include <algorithm>
 #include <cerrno>
-#include <charconv>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -24,26 +24,6 @@ namespace qz5::link {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-// "Whole number": optional leading blanks, an optional sign and decimal digits, nothing else.
-std::optional<int> WholeNumber(std::string_view text)
-{
-    const auto start = text.find_first_not_of(" \t");
-    if (start == std::string_view::npos)
-        return std::nullopt;
-    text.remove_prefix(start);
-    const bool plus = text.starts_with('+');
-    if (plus)
-        text.remove_prefix(1);
-    if (plus && text.starts_with('-'))
-        return std::nullopt;
-    std::int32_t value = 0;
-    const char* end = text.data() + text.size();
-    const auto [stop, error] = std::from_chars(text.data(), end, value);
-    if (error != std::errc{} || stop != end)
-        return std::nullopt;
-    return value;
-}
 
 struct StandardRate {
     int lineRate;
@@ -144,7 +124,7 @@ Clock::time_point After(Clock::time_point start, int milliseconds)
 
 PortTimeouts TimeoutsForBaudText(std::string_view baudText)
 {
-    const int baud = WholeNumber(baudText).value_or(4800);
+    const int baud = config::ReadWholeNumber(baudText).value_or(4800);
     if (baud < 4800)
         return {30, 10, 50, 100, 5000};
     if (baud < 19200)
@@ -154,7 +134,7 @@ PortTimeouts TimeoutsForBaudText(std::string_view baudText)
 
 int LineRateForBaudText(std::string_view baudText)
 {
-    return WholeNumber(baudText).value_or(115200);
+    return config::ReadWholeNumber(baudText).value_or(115200);
 }
 
 struct SerialPort::Usage {

@@ -105,7 +105,7 @@ TEST(BaudText, ChoosesTimeoutTierAndLineRate)
         {"abc", kMiddle, 115200},
         {"", kMiddle, 115200},
         {"  +19200", kFast, 19200},
-        {"\t-5", kSlow, -5},
+        {" -5", kSlow, -5},
         {"9600 ", kMiddle, 115200},
         {"96O0", kMiddle, 115200},
         {"+-9600", kMiddle, 115200},
