@@ -54,7 +54,7 @@ inline bool WaitForTransaction(link::LinkController& controller, int timeoutMs =
 inline void Serve(int milliseconds)
 {
     QEventLoop loop;
-    QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
+    QTimer::singleShot(milliseconds, Qt::PreciseTimer, &loop, &QEventLoop::quit);
     loop.exec();
 }
 

@@ -76,7 +76,7 @@ sim::UnitOptions UnitAt(int baud, bool outputOn)
     return options;
 }
 
-// A fresh streaming unit each time, so every attempt finds the same short backlog on the line.
+// A fresh streaming unit each time, so no attempt meets text left over from the one before.
 double TimeOneConnectMs(const Rate& rate)
 {
     sim::SimulatedUnit unit(UnitAt(rate.baud, true));

@@ -8,8 +8,9 @@
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
-#include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <sys/resource.h>
@@ -54,23 +55,35 @@ Phase Measure(int milliseconds)
     return {double(wall.nsecsElapsed()) / 1e9, CpuSeconds(RUSAGE_SELF) - cpuBefore};
 }
 
-// The lines added to the Output pane, taken from its document as they come: every added line is a
-// new last block. Trimming the pane only removes text, so it adds nothing here.
+// The lines added to the Output pane, taken from its document as they come. An addition at the end
+// starts with a block separator and holds one or more lines; trimming the pane only removes text.
 class LineRecorder {
 public:
     explicit LineRecorder(QPlainTextEdit& pane) : document_(*pane.document()) {}
 
     void Start()
     {
-        connection_ = QObject::connect(&document_, &QTextDocument::contentsChange, [this](int, int, int added) {
-            if (added > 0)
-                lines_.push_back(document_.lastBlock().text().toStdString());
-        });
+        connection_ = QObject::connect(&document_, &QTextDocument::contentsChange,
+                                       [this](int position, int, int added) { Record(position, added); });
     }
     void Stop() { QObject::disconnect(connection_); }
     const std::vector<std::string>& Lines() const { return lines_; }
 
 private:
+    void Record(int position, int added)
+    {
+        if (added <= 0)
+            return;
+        QTextCursor cursor(&document_);
+        cursor.setPosition(position);
+        cursor.setPosition(std::min(position + added, document_.characterCount() - 1), QTextCursor::KeepAnchor);
+        QStringList pieces = cursor.selectedText().split(QChar::ParagraphSeparator);
+        if (position > 0)
+            pieces.removeFirst();  // the end of the line before the first separator
+        for (const QString& line : pieces)
+            lines_.push_back(line.toStdString());
+    }
+
     QTextDocument& document_;
     QMetaObject::Connection connection_;
     std::vector<std::string> lines_;
@@ -162,6 +175,9 @@ int main(int argc, char** argv)
     const Phase recorded = Measure(kPhaseMs);
     recorder.Stop();
     const Phase plain = Measure(kPhaseMs);
+    window.hide();  // the same stream with nothing painted: what the painting costs
+    const Phase unpainted = Measure(kPhaseMs);
+    window.show();
     Click(window, "Connect");
     const bench::StreamOrder order = bench::CheckStreamOrder(recorder.Lines(), unit.LinesWrittenAtMost(), "MPH");
     unit.Stop();
@@ -181,7 +197,14 @@ int main(int argc, char** argv)
     std::printf("  CPU of this process: %.2f%% of one core while recording the lines, %.2f%% without the"
                 " recorder (%.3f s in %.2f s)\n",
                 recorded.PercentOfOneCore(), plain.PercentOfOneCore(), plain.cpuSeconds, plain.wallSeconds);
+    std::printf("  CPU of this process with the window hidden (nothing painted): %.2f%% of one core\n",
+                unpainted.PercentOfOneCore());
     std::printf("  CPU of qz5sim over its life: %.3f s\n", CpuSeconds(RUSAGE_CHILDREN));
+    // A window thread that fell behind would be busy all the time; well under one core, it empties
+    // its queue, and a receive thread that fell behind would overflow the line and lose lines.
+    std::printf("  keeps up: %s (every line from the first to the last shown arrived in order, and the\n"
+                "  process used %.1f%% of one core, so no queue of unshown text can grow)\n",
+                keepsUp ? "yes" : "NO", recorded.PercentOfOneCore());
     std::printf("  goal: %s (keeps up: %s; CPU %.2f%% %s 5%%)\n",
                 keepsUp && plain.PercentOfOneCore() < kGoalPercent ? "met" : "MISSED", keepsUp ? "yes" : "no",
                 plain.PercentOfOneCore(), plain.PercentOfOneCore() < kGoalPercent ? "<" : ">=");

@@ -1,13 +1,23 @@
 // The window thread's longest event-loop stall while the link's transactions run: a 1 ms timer on
-// the window thread records the largest gap between two of its ticks.
+// the window thread records the largest gap between two of its ticks. Beside it, two figures that
+// tell whose the stall is: the longest single event the window thread handled (the program's own
+// work), and the longest gap of a plain thread that only sleeps 1 ms at a time (the machine's).
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QPointer>
 #include <QPushButton>
+#include <QThread>
 #include <QTimer>
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdio>
-#include <functional>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "SimulatedUnit.h"
@@ -21,7 +31,78 @@ using namespace qz5;
 
 constexpr int kRuns = 3;
 constexpr double kGoalMs = 50;
-constexpr int kBaselineMs = 2000;
+constexpr int kIdleMs = 2000;
+
+struct LongestEvent {
+    qint64 ns = 0;
+    std::string what;
+};
+
+// Times every event the window thread handles from its event loop.
+class TimedApplication : public QApplication {
+public:
+    using QApplication::QApplication;
+
+    bool notify(QObject* receiver, QEvent* event) override
+    {
+        if (depth_ > 0 || QThread::currentThread() != thread())
+            return QApplication::notify(receiver, event);
+        // The handler may delete the receiver (deferred deletes, single-shot timers).
+        const char* className = receiver->metaObject()->className();
+        const int type = event->type();
+        const QPointer<QObject> alive(receiver);
+        ++depth_;
+        QElapsedTimer clock;
+        clock.start();
+        const bool handled = QApplication::notify(receiver, event);
+        const qint64 ns = clock.nsecsElapsed();
+        --depth_;
+        if (ns > longest_.ns)
+            longest_ = {ns, std::string(className) + " '" + (alive ? alive->objectName().toStdString() : "") +
+                                "' event " + std::to_string(type)};
+        return handled;
+    }
+
+    LongestEvent TakeLongest() { return std::exchange(longest_, {}); }
+
+private:
+    int depth_ = 0;
+    LongestEvent longest_;
+};
+
+// A plain thread that sleeps 1 ms at a time and keeps its longest gap.
+class PlainSleeper {
+public:
+    PlainSleeper()
+        : thread_([this] {
+              auto last = std::chrono::steady_clock::now();
+              while (!stop_) {
+                  std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                  const auto now = std::chrono::steady_clock::now();
+                  longestNs_ = std::max<qint64>(longestNs_, (now - last).count());
+                  last = now;
+              }
+          })
+    {
+    }
+    double StopMs()
+    {
+        stop_ = true;
+        thread_.join();
+        return double(longestNs_) / 1e6;
+    }
+
+private:
+    std::atomic<bool> stop_{false};
+    std::atomic<qint64> longestNs_{0};
+    std::thread thread_;
+};
+
+struct Stall {
+    double timerGapMs = 0;
+    LongestEvent longestEvent;
+    double plainSleeperGapMs = 0;
+};
 
 class StallMeter {
 public:
@@ -32,20 +113,21 @@ public:
         QObject::connect(&timer_, &QTimer::timeout, [this] { Tick(); });
     }
 
-    void Start()
+    void Start(TimedApplication& application)
     {
+        application.TakeLongest();
+        sleeper_ = std::make_unique<PlainSleeper>();
         longestNs_ = 0;
         clock_.start();
         lastNs_ = 0;
         timer_.start();
     }
 
-    // The longest gap since Start(), in milliseconds.
-    double StopMs()
+    Stall Stop(TimedApplication& application)
     {
         Tick();
         timer_.stop();
-        return double(longestNs_) / 1e6;
+        return {double(longestNs_) / 1e6, application.TakeLongest(), sleeper_->StopMs()};
     }
 
 private:
@@ -60,46 +142,63 @@ private:
     QElapsedTimer clock_;
     qint64 lastNs_ = 0;
     qint64 longestNs_ = 0;
+    std::unique_ptr<PlainSleeper> sleeper_;
 };
 
 class StallBench {
 public:
-    StallBench(TForm1& window, link::LinkController& controller) : window_(window), controller_(controller) {}
-
-    double Baseline()
+    StallBench(TimedApplication& application, TForm1& window, link::LinkController& controller)
+        : application_(application), window_(window), controller_(controller)
     {
-        meter_.Start();
-        bench::Serve(kBaselineMs);
-        return meter_.StopMs();
     }
 
-    // The longest stall from just before the button is clicked until its transaction has ended.
-    double Click(const char* button)
+    Stall Idle()
     {
-        meter_.Start();
+        meter_.Start(application_);
+        bench::Serve(kIdleMs);
+        return meter_.Stop(application_);
+    }
+
+    // From just before the button is clicked until its transaction has ended. The click is posted,
+    // so its handler runs from the event loop like a user's click.
+    Stall Click(const char* button)
+    {
+        meter_.Start(application_);
         bench::Serve(20);
-        window_.findChild<QPushButton*>(QString::fromLatin1(button))->click();
+        QMetaObject::invokeMethod(window_.findChild<QPushButton*>(QString::fromLatin1(button)), "click",
+                                  Qt::QueuedConnection);
+        bench::Serve(1);
         if (!bench::WaitForTransaction(controller_)) {
             std::fprintf(stderr, "bench_stall: %s did not finish\n", button);
             std::exit(1);
         }
         bench::Serve(20);
-        return meter_.StopMs();
+        return meter_.Stop(application_);
     }
 
 private:
+    TimedApplication& application_;
     TForm1& window_;
     link::LinkController& controller_;
     StallMeter meter_;
 };
 
-void Report(const char* what, const std::vector<double>& stalls)
+void Report(const char* what, const std::vector<Stall>& stalls)
 {
-    const double worst = *std::max_element(stalls.begin(), stalls.end());
-    std::printf("  %-10s longest stall per run (ms):", what);
-    for (const double stall : stalls)
-        std::printf(" %.1f", stall);
-    std::printf(" -> worst %.1f ms: goal %s\n", worst, worst < kGoalMs ? "met" : "MISSED");
+    const auto byGap = [](const Stall& a, const Stall& b) { return a.timerGapMs < b.timerGapMs; };
+    const auto byEvent = [](const Stall& a, const Stall& b) { return a.longestEvent.ns < b.longestEvent.ns; };
+    const Stall& worstGap = *std::max_element(stalls.begin(), stalls.end(), byGap);
+    const Stall& worstEvent = *std::max_element(stalls.begin(), stalls.end(), byEvent);
+    const double worstEventMs = double(worstEvent.longestEvent.ns) / 1e6;
+
+    std::printf("  %s\n    runs (ms): timer gap / longest event / plain sleeper's gap:", what);
+    for (const Stall& stall : stalls)
+        std::printf("  %.1f / %.1f / %.1f", stall.timerGapMs, double(stall.longestEvent.ns) / 1e6,
+                    stall.plainSleeperGapMs);
+    std::printf("\n    longest stall %.1f ms: goal %s\n", worstGap.timerGapMs,
+                worstGap.timerGapMs < kGoalMs ? "met" : "MISSED");
+    std::printf("    longest event %.1f ms (%s): goal %s\n", worstEventMs, worstEvent.longestEvent.what.c_str(),
+                worstEventMs < kGoalMs ? "met" : "MISSED");
 }
 
 }  // namespace
@@ -107,7 +206,7 @@ void Report(const char* what, const std::vector<double>& stalls)
 int main(int argc, char** argv)
 {
     bench::WindowProfile profile;
-    QApplication application(argc, argv);
+    TimedApplication application(argc, argv);
     sim::SimulatedUnit unit;  // streams speed lines, as a unit beside a road does
     profile.MapCom1(unit.devicePath(), "115200");
 
@@ -116,13 +215,10 @@ int main(int argc, char** argv)
     link::LinkController controller(window);
     bench::Serve(300);  // the first paint
 
-    StallBench bench(window, controller);
-    std::printf("bench_stall: longest gap between ticks of a 1 ms timer on the window thread\n"
-                "(main window shown on the offscreen platform, simulated unit at 115200 baud); goal: under 50 ms\n");
-    std::printf("  %-10s longest stall in %d ms: %.1f ms\n", "idle", kBaselineMs, bench.Baseline());
-
-    std::vector<double> connects, getInfos, disconnects;
+    StallBench bench(application, window, controller);
+    std::vector<Stall> idle, connects, getInfos, disconnects;
     for (int run = 0; run < kRuns; ++run) {
+        idle.push_back(bench.Idle());
         connects.push_back(bench.Click("Connect"));
         if (!window.Connected()) {
             std::fprintf(stderr, "bench_stall: unable to connect\n");
@@ -134,6 +230,13 @@ int main(int argc, char** argv)
         disconnects.push_back(bench.Click("Connect"));
         bench::Serve(300);
     }
+
+    std::printf("bench_stall: the window thread's longest stall, as the largest gap between ticks of a 1 ms\n"
+                "timer (main window shown on the offscreen platform, simulated unit at 115200 baud, %d runs);\n"
+                "goal: under 50 ms. Beside it: the longest single event the window thread handled, and the\n"
+                "longest gap of a plain thread that only sleeps 1 ms at a time, over the same span.\n",
+                kRuns);
+    Report("idle (2 s, nothing running)", idle);
     Report("connect", connects);
     Report("Get Info", getInfos);
     Report("disconnect", disconnects);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QTimer>
 
 class QPlainTextEdit;
 
@@ -11,6 +12,9 @@ inline constexpr int OutputLineLimit = 29;
 
 // The main window's Output pane: one line per call, trimmed from the top only when asked, so a
 // caller that adds the unit's traffic decides when the limit applies.
+// The text changes at once, but the pane is painted at most every few hundredths of a second: a
+// unit streaming at full speed would otherwise have it painted for every piece the receive thread
+// reads.
 class OutputPane {
 public:
     explicit OutputPane(QPlainTextEdit* pane);
@@ -23,7 +27,10 @@ public:
     QString Text() const;
 
 private:
+    void PaintLater();
+
     QPlainTextEdit* pane_;
+    QTimer paintTimer_;
 };
 
 }  // namespace qz5::app
