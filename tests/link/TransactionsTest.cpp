@@ -181,6 +181,26 @@ TEST_F(UnitWithTraffic, AQueryWhileTheUnitStreamsGetsEveryReportLine)
     EXPECT_EQ(KeysOf(queryView.Pairs()), ReportKeys());
 }
 
+TEST_F(LinkAgainstUnit, AReportLineLongerThanTheBufferEndsTheFirstCollectionOnly)
+{
+    ASSERT_TRUE(ConnectAt("115200"));
+    sim::Faults faults;
+    faults.longConfigLine = true;
+    unit.setFaults(faults);
+    unit.clearReceived();
+    RecordingView longLineView;
+
+    link::QueryDevice(link, longLineView);
+
+    EXPECT_EQ(unit.received(), "Get Configuration?\nGet ID?\n");
+    EXPECT_FALSE(longLineView.Pairs().empty()) << "the lines before the long one were applied";
+    const auto events = longLineView.Events();
+    EXPECT_TRUE(std::any_of(events.begin(), events.end(),
+                            [](const auto& e) { return e.rfind("copyright:", 0) == 0; }))
+        << "the identity reply was still read";
+    EXPECT_TRUE(link.Echo());
+}
+
 TEST_F(LinkAgainstUnit, AddressedCommandsCarryTheSelectedSerialNumber)
 {
     view.SetSerial("1234");
