@@ -1,15 +1,11 @@
 #include "config/widgets/ConfigurationReport.h"
 
 #include "app/TForm1.h"
+#include "app/UnitText.h"
 
 namespace qz5::config {
 
-namespace {
-QString FromUnit(const std::string& text)
-{
-    return QString::fromLatin1(text.data(), qsizetype(text.size()));
-}
-}  // namespace
+using app::FromUnit;
 
 void ApplyConfigurationReport(TForm1& form, const std::string& key, const std::string& value)
 {

@@ -10,19 +10,16 @@
 #include <QThread>
 
 #include "app/TForm1.h"
+#include "app/UnitText.h"
 #include "config/widgets/ConfigurationReport.h"
 #include "link/PortMap.h"
 #include "settings/SettingsStore.h"
 
 namespace qz5::link {
 
-namespace {
+using app::FromUnit;
 
-// The unit speaks 8-bit text; every byte maps to one character.
-QString FromUnit(const std::string& text)
-{
-    return QString::fromLatin1(text.data(), qsizetype(text.size()));
-}
+namespace {
 
 template <typename Widget>
 Widget* Control(QObject& form, const char* name)
@@ -59,7 +56,7 @@ LinkController::LinkController(TForm1& form)
     RememberSelectedSerial();
 
     form_.SetCommandSender([this](const std::string& line) { link_->SendDeviceCommand(line); });
-    ShowPortDevicesAsTips();
+    ShowPortDevicesAsTips(CurrentPortMap());
 }
 
 LinkController::~LinkController()
@@ -97,10 +94,12 @@ void LinkController::StartConnecting()
     Control<QWidget>(form_, "Port")->setEnabled(false);
     Control<QWidget>(form_, "Baud")->setEnabled(false);
     SetConnectCaption(QStringLiteral("Disconnect"));
-    portIndexBeforeAttempt_ = Control<QComboBox>(form_, "Port")->currentIndex();
-    ShowPortDevicesAsTips();
+    auto* port = Control<QComboBox>(form_, "Port");
+    portIndexBeforeAttempt_ = port->currentIndex();
+    const PortMap ports = CurrentPortMap();
+    ShowPortDevicesAsTips(ports);
 
-    const ConnectRequest request{DeviceOfSelectedPort(),
+    const ConnectRequest request{ports.DeviceFor(port->currentText().toStdString()).value_or(""),
                                  Control<QLineEdit>(form_, "Baud")->text().toStdString(),
                                  Control<QCheckBox>(form_, "QuickCon")->isChecked()};
     RunTransaction([this, request] { Connect(*link_, *this, request); });
@@ -134,15 +133,13 @@ void LinkController::RunOnWindow(const std::function<void()>& change)
         QMetaObject::invokeMethod(this, change, Qt::BlockingQueuedConnection);
 }
 
-std::string LinkController::DeviceOfSelectedPort() const
+PortMap LinkController::CurrentPortMap()
 {
-    const PortMap map(settings::SettingsStore().PortEntries());
-    return map.DeviceFor(Control<QComboBox>(form_, "Port")->currentText().toStdString()).value_or("");
+    return PortMap(settings::SettingsStore().PortEntries());
 }
 
-void LinkController::ShowPortDevicesAsTips()
+void LinkController::ShowPortDevicesAsTips(const PortMap& map)
 {
-    const PortMap map(settings::SettingsStore().PortEntries());
     auto* port = Control<QComboBox>(form_, "Port");
     for (int i = 0; i < port->count(); ++i) {
         const auto device = map.DeviceFor(port->itemText(i).toStdString());

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "link/Link.h"
+#include "link/PortMap.h"
 #include "link/ReceivedText.h"
 #include "link/TransactionWorker.h"
 #include "link/Transactions.h"
@@ -46,8 +47,8 @@ private:
     void StartConnecting();
     void ShowReceivedText(const std::string& bytes);
     void RememberSelectedSerial();
-    void ShowPortDevicesAsTips();
-    std::string DeviceOfSelectedPort() const;
+    static PortMap CurrentPortMap();
+    void ShowPortDevicesAsTips(const PortMap& map);
     void SetStatus(const QString& text);
     void SetConnectCaption(const QString& caption);
 
