@@ -1,6 +1,7 @@
 #include "app/OutputPane.h"
 
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -9,7 +10,7 @@ namespace qz5::app {
 
 namespace {
 // Short enough to read as immediate, long enough to gather a streaming unit's lines.
-constexpr int kPaintDelayMs = 40;
+constexpr int kPaintDelayMs = 100;
 }  // namespace
 
 OutputPane::OutputPane(QPlainTextEdit* pane) : pane_(pane)
@@ -31,6 +32,27 @@ void OutputPane::AppendLine(const QString& line)
 {
     PaintLater();
     pane_->appendPlainText(line);
+}
+
+void OutputPane::AppendLines(const QStringList& lines)
+{
+    if (lines.isEmpty())
+        return;
+    PaintLater();
+    // Follow the traffic unless the user has scrolled back to read.
+    QScrollBar* scroll = pane_->verticalScrollBar();
+    const bool following = scroll->value() == scroll->maximum();
+    QTextCursor end(pane_->document());
+    end.movePosition(QTextCursor::End);
+    end.beginEditBlock();
+    for (const QString& line : lines) {
+        if (!pane_->document()->isEmpty())
+            end.insertBlock();
+        end.insertText(line);
+    }
+    end.endEditBlock();
+    if (following)
+        scroll->setValue(scroll->maximum());
 }
 
 void OutputPane::TrimToLimit()

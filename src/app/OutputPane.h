@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QTimer>
 
 class QPlainTextEdit;
@@ -12,7 +13,7 @@ inline constexpr int OutputLineLimit = 29;
 
 // The main window's Output pane: one line per call, trimmed from the top only when asked, so a
 // caller that adds the unit's traffic decides when the limit applies.
-// The text changes at once, but the pane is painted at most every few hundredths of a second: a
+// The text changes at once, but the pane is painted at most ten times a second: a
 // unit streaming at full speed would otherwise have it painted for every piece the receive thread
 // reads.
 class OutputPane {
@@ -20,6 +21,8 @@ public:
     explicit OutputPane(QPlainTextEdit* pane);
 
     void AppendLine(const QString& line);
+    // Several lines in one change of the pane, as a piece of the unit's traffic brings them.
+    void AppendLines(const QStringList& lines);
     // Removes lines from the top until at most OutputLineLimit remain.
     void TrimToLimit();
     // Removes every line.

@@ -1,6 +1,7 @@
 #include "app/OutputPane.h"
 
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QStringList>
 #include <gtest/gtest.h>
 
@@ -41,6 +42,34 @@ TEST(OutputPane, ClearLeavesNothingAndTheNextLineStartsAtTheTop)
     EXPECT_EQ(pane.Text(), QString());
     pane.AppendLine(QStringLiteral("Done"));
     EXPECT_EQ(pane.Text(), QLatin1String("Done"));
+}
+
+TEST(OutputPane, APieceOfLinesLandsAfterWhatWasThereEmptyLinesIncluded)
+{
+    QPlainTextEdit edit(QStringLiteral("Output"));
+    OutputPane pane(&edit);
+    pane.AppendLines({QStringLiteral("12"), QString(), QStringLiteral("34")});
+    pane.AppendLine(QStringLiteral(">OK"));
+    EXPECT_EQ(pane.Text(), QLatin1String("Output\n12\n\n34\n>OK"));
+
+    pane.Clear();
+    pane.AppendLines({QStringLiteral("56")});
+    EXPECT_EQ(pane.Text(), QLatin1String("56")) << "the first line after a clear starts at the top";
+}
+
+TEST(OutputPane, FollowsTheTrafficUnlessScrolledBack)
+{
+    QPlainTextEdit edit;
+    edit.resize(200, 100);
+    edit.show();
+    OutputPane pane(&edit);
+    pane.AppendLines(Lines(1, 60));
+    QScrollBar* scroll = edit.verticalScrollBar();
+    EXPECT_EQ(scroll->value(), scroll->maximum());
+
+    scroll->setValue(0);
+    pane.AppendLines(Lines(61, 70));
+    EXPECT_EQ(scroll->value(), 0) << "a user reading back keeps their place";
 }
 
 }  // namespace

@@ -196,8 +196,10 @@ void LinkController::ShowReceived(std::string bytes)
 
 void LinkController::ShowReceivedText(const std::string& bytes)
 {
+    QStringList lines;
     for (const std::string& line : receivedText_.Append(bytes))
-        form_.Output().AppendLine(FromUnit(line));
+        lines.append(FromUnit(line));
+    form_.Output().AppendLines(lines);
     form_.Output().TrimToLimit();
 }
 
