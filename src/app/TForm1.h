@@ -39,6 +39,9 @@ public:
     // The box that holds the stored form of the password; the password window fills it.
     QLineEdit* PasswordBox() const;
 
+    // Shows or hides a page of PageControl1, named by its objectName.
+    void SetPageVisible(const char* page, bool visible);
+
     // Shows what the access level of the `password` box allows and keeps its flags.
     void ApplyAccessLevel();
     const qz5::settings::AccessFlags& Access() const;
@@ -63,7 +66,6 @@ private:
     void ShowStartPages();
     void PortChange();
     void FormClose();
-    void SetPageVisible(const char* page, bool visible);
     template <typename T>
     T* Control(const char* name) const;
 

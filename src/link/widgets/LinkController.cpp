@@ -6,7 +6,6 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTabWidget>
 #include <QThread>
 
 #include "app/TForm1.h"
@@ -226,9 +225,8 @@ void LinkController::UnrecognisedLine(const std::string& line)
 void LinkController::HideReportedPages()
 {
     RunOnWindow([&] {
-        auto* pages = Control<QTabWidget>(form_, "PageControl1");
-        for (const char* name : {"Tab_TimeDate", "Tab_TLX"})
-            pages->setTabVisible(pages->indexOf(Control<QWidget>(form_, name)), false);
+        for (const char* page : {"Tab_TimeDate", "Tab_TLX"})
+            form_.SetPageVisible(page, false);
     });
 }
 
