@@ -2,6 +2,7 @@
 
 #include "about/Version.h"
 #include "app/ConnectedControls.h"
+#include "app/ControlLookup.h"
 #include "app/ErrorBox.h"
 #include "app/TabPages.h"
 #include "settings/AccessLevelView.h"
@@ -160,9 +161,7 @@ void TForm1::SetPageVisible(const char* page, bool visible)
 template <typename T>
 T* TForm1::Control(const char* name) const
 {
-    T* control = findChild<T*>(QLatin1String(name));
-    assert(control && "a control named in the code is missing from the window's forms");
-    return control;
+    return qz5::app::FindControl<T>(*this, name);
 }
 
 void TForm1::AttachWindows(QWidget* passwordWindow, QWidget* aboutBox)
@@ -179,11 +178,8 @@ void TForm1::SetCommandSender(std::function<void(const std::string&)> sendComman
 void TForm1::SetConnectedControls(bool on)
 {
     for (const ConnectedControl& entry : ConnectedControls()) {
-        const QLatin1String name(entry.name.data(), static_cast<qsizetype>(entry.name.size()));
-        auto* control = findChild<QWidget*>(name);
-        assert(control && "a control of the connected-controls table is missing from the window");
-        if (control)
-            control->setEnabled((entry.usableWhile == UsableWhile::Connected) == on);
+        const std::string name(entry.name);
+        Control<QWidget>(name.c_str())->setEnabled((entry.usableWhile == UsableWhile::Connected) == on);
     }
 }
 

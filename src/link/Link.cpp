@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <thread>
 
 #include "link/CommandLine.h"
 #include "link/ReceiveThread.h"
@@ -26,7 +27,10 @@ std::string NormaliseReplyChunk(std::string text)
 }
 }  // namespace
 
-Link::Link(LinkView& view) : view_(view) {}
+Link::Link(LinkView& view)
+    : view_(view), pauser_([](std::chrono::milliseconds duration) { std::this_thread::sleep_for(duration); })
+{
+}
 
 Link::~Link()
 {

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -56,6 +58,12 @@ public:
     // and has sent its command.
     std::string ReadReplyChunk();
 
+    // Every pause of a blocking sequence goes through here, so that tests can run the rules of a
+    // transaction in milliseconds; the pauser sleeps the whole duration unless replaced.
+    void Pause(std::chrono::milliseconds duration) const { pauser_(duration); }
+    using Pauser = std::function<void(std::chrono::milliseconds)>;
+    void SetPauser(Pauser pauser) { pauser_ = std::move(pauser); }
+
     void SetEcho(bool on) { echo_ = on; }
     bool Echo() const { return echo_; }
 
@@ -72,6 +80,7 @@ private:
     std::shared_ptr<SerialPort> port_;
     PortLock portLock_;
     std::atomic<bool> echo_{false};
+    Pauser pauser_;
 
     std::mutex receiverMutex_;
     std::unique_ptr<ReceiveThread> receiver_;

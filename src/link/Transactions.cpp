@@ -3,7 +3,6 @@
 #include <chrono>
 #include <mutex>
 #include <string_view>
-#include <thread>
 
 #include "link/Link.h"
 
@@ -20,11 +19,6 @@ constexpr int kMaxDrainReads = 10;
 // A whole report is about 3 KB. A unit that never falls silent would otherwise keep a query
 // reading for ever, holding the read lock and the window's input with it.
 constexpr std::size_t kMaxReplyBytes = 16 * 1024;
-
-void Pause(std::chrono::milliseconds duration)
-{
-    std::this_thread::sleep_for(duration);
-}
 
 // Reads until one read returns nothing, handing every complete line to the view. An unfinished
 // line at the end is dropped; one longer than the buffer ends the collection.
@@ -47,7 +41,7 @@ void DrainUnit(Link& link, char* buffer)
     std::size_t answered = 1;
     for (int tries = 0; tries < kMaxStopTries && answered > 0; ++tries) {
         answered = link.WritePort("STOP\r");
-        Pause(5ms);
+        link.Pause(5ms);
         for (int reads = 0; reads < kMaxDrainReads && answered > 0; ++reads)
             answered = link.ReadPort(buffer, kProbeSize);
     }
@@ -60,7 +54,7 @@ bool Handshake(Link& link)
     char buffer[kProbeSize];
     DrainUnit(link, buffer);
     link.WritePort("OK\r");
-    Pause(12ms);
+    link.Pause(12ms);
     const std::size_t count = link.ReadPort(buffer, kProbeSize);
     return std::string_view(buffer, count).find("OK") != std::string_view::npos;
 }
@@ -100,7 +94,7 @@ bool Connect(Link& link, ConnectView& view, const ConnectRequest& request)
         if (!connected)
             link.ClosePort();
     }
-    Pause(250ms);
+    link.Pause(250ms);
     if (!connected)
         view.ShowUnableToConnect();
     return connected;
@@ -120,9 +114,9 @@ void GetInfo(Link& link, QueryView& view)
 {
     link.SetEcho(false);
     link.SendDeviceCommand("Stop\n");
-    Pause(1000ms);
+    link.Pause(1000ms);
     link.SendDeviceCommand("Stop\n");
-    Pause(1000ms);
+    link.Pause(1000ms);
     link.SetEcho(true);
     view.AppendOutputLine("Reget Info");
     QueryDevice(link, view);

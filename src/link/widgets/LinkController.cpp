@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QThread>
 
+#include "app/ControlLookup.h"
 #include "app/TForm1.h"
 #include "app/UnitText.h"
 #include "config/widgets/ConfigurationReport.h"
@@ -23,9 +24,7 @@ namespace {
 template <typename Widget>
 Widget* Control(QObject& form, const char* name)
 {
-    auto* widget = form.findChild<Widget*>(QString::fromLatin1(name));
-    Q_ASSERT_X(widget, "LinkController", name);
-    return widget;
+    return app::FindControl<Widget>(form, name);
 }
 
 bool IsEnter(QEvent* event)

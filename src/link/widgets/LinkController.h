@@ -35,6 +35,12 @@ public:
     void ConnectClick();
     void RegetInfoClick();
 
+    // The one way any part of the program runs a blocking sequence: `job` runs on the transaction
+    // worker, one at a time, while the window keeps painting but takes no input.
+    void RunTransaction(std::function<void()> job);
+    // Runs `change` on the window thread and returns once it is done (at once on that thread).
+    void RunOnWindow(const std::function<void()>& change);
+
 signals:
     void TransactionFinished();
 
@@ -42,8 +48,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void RunTransaction(std::function<void()> job);
-    void RunOnWindow(const std::function<void()>& change);
     void StartConnecting();
     void ShowReceivedText(const std::string& bytes);
     void RememberSelectedSerial();
