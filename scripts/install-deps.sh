@@ -8,6 +8,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libsodium-dev
   libgtest-dev libgmock-dev
+  srecord binutils
   fonts-dejavu-core
 )
 
