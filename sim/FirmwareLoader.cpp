@@ -16,19 +16,19 @@ std::vector<LoaderReply> FirmwareLoader::Receive(std::string_view bytes)
     return replies;
 }
 
+// Records start with "S": an "A" at the start of a line wakes the loader, also anew, as when a
+// download is started over; every one is answered.
 void FirmwareLoader::ReceiveByte(char byte, std::vector<LoaderReply>& replies)
 {
     if (!script_.switchedOn)
         return;
-    if (phase_ == Phase::Asleep) {
-        if (byte == kWake) {
-            phase_ = Phase::Awake;
-            replies.push_back(script_.wakeAnswer);
-        }
+    if (byte == kWake && line_.empty()) {
+        phase_ = Phase::Awake;
+        replies.push_back(script_.wakeAnswer);
         return;
     }
-    if (phase_ == Phase::Awake && byte == kWake && line_.empty())
-        return;  // "A" bytes still on their way when the unit woke
+    if (phase_ == Phase::Asleep)
+        return;
     line_ += byte;
     if (byte == '\r')
         EndLine(replies);

@@ -18,14 +18,14 @@ struct LoaderReply {
 // How the unit's firmware loader behaves, for tests.
 struct LoaderScript {
     bool switchedOn = true;                    // answers "A"; a unit still off answers nothing
-    LoaderReply wakeAnswer{"OK"};              // the answer to the first "A" once switched on
+    LoaderReply wakeAnswer{"OK"};              // the answer to each "A" once switched on
     LoaderReply requestAnswer{"DATA"};         // the answer to "Download Request\r"
     LoaderReply verdict{"y\r"};                // the answer to a record...
     std::map<std::size_t, LoaderReply> verdicts;  // ...unless its reception (1-based, resent
                                                   // records counted again) has one of its own
 };
 
-// The unit's firmware loader: wakes on "A", takes "Download Request" and CR, then takes one record
+// The unit's firmware loader: answers "A", takes "Download Request" and CR, then takes one record
 // per CR and answers each with a verdict. Keeps every record it received, CR included.
 class FirmwareLoader {
 public:
