@@ -21,7 +21,7 @@ struct LoaderScript {
     LoaderReply wakeAnswer{"OK"};              // the answer to each "A" once switched on
     LoaderReply requestAnswer{"DATA"};         // the answer to "Download Request\r"
     LoaderReply verdict{"y\r"};                // the answer to a record...
-    std::map<std::size_t, LoaderReply> verdicts;  // ...unless its reception (1-based, resent
+    std::map<std::size_t, LoaderReply> verdicts{};  // ...unless its reception (1-based, resent
                                                   // records counted again) has one of its own
 };
 

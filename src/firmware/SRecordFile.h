@@ -17,6 +17,8 @@ public:
     bool empty() const { return ends_.empty(); }
     std::string_view operator[](std::size_t index) const;
     std::size_t TextBytes() const { return texts_.size(); }
+    // The bytes of the records before `index`.
+    std::size_t BytesBefore(std::size_t index) const { return index == 0 ? 0 : ends_[index - 1]; }
 
     void Reserve(std::size_t textBytes) { texts_.reserve(textBytes); }
     // Room for one more record of `length` bytes, to be filled by the caller.

@@ -6,6 +6,7 @@
 
 #include "FirmwareFiles.h"
 #include "ProgrammingRecorder.h"
+#include "QuietUnit.h"
 #include "SimulatedUnit.h"
 
 #include <gtest/gtest.h>
@@ -118,7 +119,7 @@ TEST(MadeFile, DownloadsToTheUnitExactlyAsItsLines)
     LoadedFile loaded = LoadSRecordFile(out);
     ASSERT_EQ(loaded.outcome, LoadOutcome::Loaded);
 
-    sim::SimulatedUnit unit(sim::UnitOptions{.outputOn = false});
+    sim::SimulatedUnit unit(sim::test::QuietUnit());
     unit.startLoader({});
     test::ProgrammingRecorder view;
     TProThread thread(unit.devicePath(), std::make_shared<const RecordList>(std::move(loaded.records)), view);

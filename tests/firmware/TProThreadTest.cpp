@@ -4,6 +4,7 @@
 #include "firmware/TProThread.h"
 
 #include "ProgrammingRecorder.h"
+#include "QuietUnit.h"
 #include "SimulatedUnit.h"
 #include "link/SerialPort.h"
 
@@ -80,11 +81,12 @@ protected:
     void TearDown() override
     {
         thread_.reset();
-        if (descriptorsBefore_ > 0)
+        if (descriptorsBefore_ > 0) {
             EXPECT_LE(OpenDescriptors(), descriptorsBefore_) << "the port was left open";
+        }
     }
 
-    sim::SimulatedUnit unit_{sim::UnitOptions{.outputOn = false}};
+    sim::SimulatedUnit unit_{sim::test::QuietUnit()};
     test::ProgrammingRecorder view_;
     std::atomic<int> pauses_{0};
     ProgrammingLine line_{.pause = [this](std::chrono::milliseconds) {

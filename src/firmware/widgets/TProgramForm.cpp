@@ -1,6 +1,7 @@
 #include "firmware/widgets/TProgramForm.h"
 
 #include "app/ErrorBox.h"
+#include "firmware/DownloadPace.h"
 #include "firmware/ProgrammingMessages.h"
 #include "link/PortMap.h"
 #include "settings/SettingsStore.h"
@@ -105,6 +106,12 @@ void TProgramForm::programClick()
     if (records_->empty())
         return;
     ui_->ProgressBar->setValue(0);
+    ui_->pace->clear();
+    downloading_ = records_;
+    {
+        std::lock_guard guard(progressMutex_);
+        firstRecordAt_.reset();
+    }
     thread_.reset();
     thread_ = std::make_unique<TProThread>(PortDevice(), records_, static_cast<ProgrammingView&>(*this), line_);
 }
@@ -192,6 +199,13 @@ void TProgramForm::ShowProgress()
     }
     ui_->ProgressBar->setValue(progress.recordNumber);
     ui_->retries->setText(QString::number(progress.retryCount));
+    ShowPace(progress);
+}
+
+void TProgramForm::ShowPace(const Progress& progress)
+{
+    if (const auto pace = EstimatePace(*downloading_, progress.recordNumber, progress.sinceFirstRecord))
+        ui_->pace->setText(QString::fromStdString(PaceText(*pace)));
 }
 
 void TProgramForm::ReportStatus(int code)
@@ -204,12 +218,16 @@ void TProgramForm::ReportError(int code)
     ShowStatus(ErrorMessage(code));
 }
 
-// Only the latest progress matters: one report at a time is on its way to the window.
+// Only the latest progress matters: one report at a time is on its way to the window. The time
+// is taken here, so the pace does not depend on when the window gets to show it.
 void TProgramForm::ReportProgress(int recordNumber, int retryCount)
 {
+    const auto now = std::chrono::steady_clock::now();
     {
         std::lock_guard guard(progressMutex_);
-        progress_ = {recordNumber, retryCount};
+        if (!firstRecordAt_)
+            firstRecordAt_ = now;
+        progress_ = {recordNumber, retryCount, now - *firstRecordAt_};
         if (std::exchange(progressPosted_, true))
             return;
     }

@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QString>
 #include <QWidget>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -56,6 +57,7 @@ private:
     struct Progress {
         int recordNumber = 0;
         int retryCount = 0;
+        std::chrono::steady_clock::duration sinceFirstRecord{};
     };
 
     // Terminate and WaitFor: the reports of the stopped run are shown before this returns.
@@ -64,6 +66,7 @@ private:
     std::optional<std::string> PortDevice() const;
     void ShowStatus(std::string_view message);
     void ShowProgress();
+    void ShowPace(const Progress& progress);
     void SetConnectEnabled(bool enabled);
 
     // ProgrammingView, called on the download's thread.
@@ -78,10 +81,12 @@ private:
     FilePicker pickFile_;
     ProgrammingLine line_;
     std::shared_ptr<const RecordList> records_;
+    std::shared_ptr<const RecordList> downloading_;  // the records of the current download
 
     std::mutex progressMutex_;
     Progress progress_;           // the latest progress report, shown at most once per paint...
     bool progressPosted_ = false;  // ...while one is on its way to the window
+    std::optional<std::chrono::steady_clock::time_point> firstRecordAt_;  // of the current download
 
     std::unique_ptr<TProThread> thread_;  // last: stopped before the fields it reports into go
 };

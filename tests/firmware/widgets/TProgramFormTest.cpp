@@ -5,6 +5,7 @@
 
 #include "../../settings/SettingsProfile.h"
 #include "../FirmwareFiles.h"
+#include "../QuietUnit.h"
 #include "SimulatedUnit.h"
 #include "link/SerialPort.h"
 #include "settings/SettingsStore.h"
@@ -14,6 +15,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QProgressBar>
+#include <QRegularExpression>
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -108,7 +110,7 @@ protected:
         return ::testing::AssertionFailure() << "status \"" << Status().toStdString() << "\"";
     }
 
-    sim::SimulatedUnit unit{sim::UnitOptions{.outputOn = false}};
+    sim::SimulatedUnit unit{sim::test::QuietUnit()};
     test::FileFolder files;
     QString goodFile;
     QComboBox port;
@@ -200,6 +202,31 @@ TEST_F(ProgramWindow, DownloadsTheFileAndShowsTheRun)
     EXPECT_EQ(unit.loadedRecords(), expected);
     ASSERT_TRUE(QTest::qWaitFor([&] { return Bar()->value() == int(kLines.size()); }, 1000));
     EXPECT_EQ(Control<QLabel>("retries")->text(), "1");
+}
+
+TEST_F(ProgramWindow, ShowsRecordsPerSecondAndTheTimeLeftWhileDownloading)
+{
+    // A unit that takes 25 ms over each record: under 40 records a second.
+    unit.startLoader({.verdict = {"y\r", 25ms}});
+    std::vector<std::string> lines;
+    for (int i = 0; i < 30; ++i)
+        lines.push_back(kLines[1]);
+    ASSERT_TRUE(settings::SaveFilePath(QString::fromStdString(files.Write("long.m00", FileOf(lines)))));
+    MakeForm();
+    ProgrammingLine slowerVerdicts;
+    slowerVerdicts.timeouts.readTotalConstant = 200;
+    form->SetProgrammingLine(slowerVerdicts);
+    Click("program");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return unit.loadedRecords().size() >= 12; }, 5000));
+    const QString pace = Control<QLabel>("pace")->text();
+    const QRegularExpression format(R"(^(\d+) records/s, 0:(\d\d) left$)");
+    const auto match = format.match(pace);
+    ASSERT_TRUE(match.hasMatch()) << pace.toStdString();
+    EXPECT_GE(match.captured(1).toInt(), 15) << pace.toStdString();
+    EXPECT_LE(match.captured(1).toInt(), 40) << pace.toStdString();
+    EXPECT_GE(match.captured(2).toInt(), 0) << pace.toStdString();
+    EXPECT_LE(match.captured(2).toInt(), 2) << pace.toStdString();
+    Click("abort");
 }
 
 TEST_F(ProgramWindow, ProgramReadsTheFileAgainBeforeEachDownload)
