@@ -1,9 +1,12 @@
 #pragma once
 
+#include "FirmwareLoader.h"
+
 #include <chrono>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace qz5::sim {
 
@@ -55,6 +58,15 @@ public:
     void setFaults(const Faults& faults);
     void setOutputOn(bool on);
     bool outputOn() const;
+
+    // The unit restarts into its firmware loader: from now on it streams nothing and every byte
+    // it receives goes to the loader, which answers as the script says.
+    void startLoader(LoaderScript script);
+    // A loader started switched off is switched on: it answers the next "A".
+    void switchOnLoader();
+    // Every record the loader received, in order, each ending in its CR.
+    std::vector<std::string> loadedRecords() const;
+    bool waitForRecords(std::size_t count, std::chrono::milliseconds timeout) const;
 
     // The line vanishes: the master side is closed, as when a USB adapter is pulled.
     void hangUp();

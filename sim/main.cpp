@@ -34,11 +34,13 @@ constexpr const char* usage =
     "  --long-config-line   one configuration line longer than 260 bytes\n"
     "  --reject-all         refuse every command that would change the unit\n"
     "  --erase MS           clearing the flash takes this long\n"
+    "  --loader             wait in the firmware loader from the start (for Program)\n"
     "  --help               show this text\n";
 
 struct Settings {
     UnitOptions unit;
     std::string linkPath;
+    bool loader = false;
 };
 
 std::optional<std::string> lineEndOf(const std::string& name)
@@ -69,6 +71,7 @@ void parse(int argc, char** argv, Settings& settings)
         {"--garbage", [&] { unit.faults.garbage = true; }},
         {"--long-config-line", [&] { unit.faults.longConfigLine = true; }},
         {"--reject-all", [&] { unit.faults.rejectAll = true; }},
+        {"--loader", [&] { settings.loader = true; }},
     };
     const std::map<std::string, std::function<void(const std::string&)>> valued{
         {"--link", [&](const std::string& v) { settings.linkPath = v; }},
@@ -139,6 +142,8 @@ int main(int argc, char** argv)
 
     try {
         qz5::sim::SimulatedUnit unit(settings.unit);
+        if (settings.loader)
+            unit.startLoader({});
         if (!settings.linkPath.empty())
             makeLink(settings.linkPath, unit.devicePath());
         std::cout << unit.devicePath() << std::endl;
