@@ -41,6 +41,8 @@ TProgramForm::TProgramForm(QWidget* parent)
     ui_->setupUi(this);
     move(100, 100);
     ui_->status->clear();
+    // The count alone would be read out as a bare number: it is named by the label beside it.
+    ui_->retries->setAccessibleName(ui_->Label3->text().chopped(1));
     connect(ui_->program, &QPushButton::clicked, this, &TProgramForm::programClick);
     connect(ui_->abort, &QPushButton::clicked, this, &TProgramForm::abortClick);
     connect(ui_->SelectFile, &QPushButton::clicked, this, &TProgramForm::SelectFileClick);

@@ -135,6 +135,7 @@ TEST_F(ProgramWindow, ShowsItsControlsWithTheirCaptions)
         EXPECT_EQ(label ? label->text() : button->text(), QLatin1String(text)) << name;
     }
     EXPECT_EQ(Control<QLabel>("Label1")->buddy(), Control("filepath"));
+    EXPECT_EQ(Control("retries")->accessibleName(), "Retries");
     EXPECT_EQ(Control<QLabel>("status")->frameShape(), QFrame::Panel);
     EXPECT_TRUE(Control<QLabel>("status")->alignment() & Qt::AlignLeft);
     EXPECT_EQ(Bar()->minimum(), 0);
