@@ -58,7 +58,7 @@ void TProgramForm::AttachMainWindow(QComboBox* port, QWidget* connectButton)
 // reported in a box, and the program goes on.
 void TProgramForm::LoadSRecordFile()
 {
-    records_ = std::make_shared<const RecordList>();
+    records_ = std::make_shared<const RecordList>();  // the old records go before the new are read
     ui_->status->setText(TextOf(kLoadingFile));
     const QString path = ui_->filepath->text();
     LoadedFile loaded = firmware::LoadSRecordFile(QFile::encodeName(path).toStdString());
