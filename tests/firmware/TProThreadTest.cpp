@@ -242,6 +242,20 @@ TEST_F(Download, AStopDuringTheHandshakeStillAsksForTheDownload)
                                         "error:Programming Thread Terminated", "ended"}));
 }
 
+TEST_F(Download, GarbageAnswersKeepTheHandshakeGoingUntilAStop)
+{
+    unit_.startLoader(LoaderScript{.wakeAnswer = {"\x80\xfe\x01"}});
+    Start(unit_.devicePath());
+    ASSERT_TRUE(unit_.waitForReceived("AAAA", 2s));
+    EXPECT_EQ(view_.Messages(), Events{kHandshaking});
+    thread_->Terminate();
+    thread_->WaitFor();
+    // The loader is awake and grants the request; the stop comes before the first record.
+    EXPECT_TRUE(unit_.loadedRecords().empty());
+    EXPECT_EQ(view_.Messages(), (Events{kHandshaking, kDownloading, kSuccess,
+                                        "error:Programming Thread Terminated", "ended"}));
+}
+
 TEST_F(Download, AStopBetweenRecordsEndsWithoutAFailure)
 {
     unit_.startLoader(LoaderScript{.verdicts = {{4, {"y\r", 20ms}}}});

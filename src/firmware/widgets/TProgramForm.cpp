@@ -3,6 +3,7 @@
 #include "app/ErrorBox.h"
 #include "firmware/DownloadPace.h"
 #include "firmware/ProgrammingMessages.h"
+#include "firmware/widgets/FirmwareFileDialog.h"
 #include "link/PortMap.h"
 #include "settings/SettingsStore.h"
 #include "ui_TProgramForm.h"
@@ -11,7 +12,6 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QFile>
-#include <QFileDialog>
 #include <QShowEvent>
 
 namespace qz5::firmware {
@@ -24,23 +24,17 @@ QString TextOf(std::string_view text)
     return QString::fromLatin1(text.data(), qsizetype(text.size()));
 }
 
-std::optional<QString> PickWithFileDialog(const QString& initialPath)
-{
-    QString filter = QStringLiteral("S Records (*.m00)");
-    const QString path = QFileDialog::getOpenFileName(
-        nullptr, QString(), initialPath, filter + QStringLiteral(";;All Files (*)"), &filter);
-    return path.isEmpty() ? std::nullopt : std::optional(path);
-}
-
 }  // namespace
 
 TProgramForm::TProgramForm(QWidget* parent)
     : QWidget(parent, Qt::Window), ui_(std::make_unique<Ui::TProgramForm>()),
-      pickFile_(PickWithFileDialog), records_(std::make_shared<const RecordList>())
+      pickFile_(PickFirmwareFile), records_(std::make_shared<const RecordList>())
 {
     ui_->setupUi(this);
     move(100, 100);
     ui_->status->clear();
+    // The count alone would be read out as a bare number: it is named by the label beside it.
+    ui_->retries->setAccessibleName(ui_->Label3->text().chopped(1));
     connect(ui_->program, &QPushButton::clicked, this, &TProgramForm::programClick);
     connect(ui_->abort, &QPushButton::clicked, this, &TProgramForm::abortClick);
     connect(ui_->SelectFile, &QPushButton::clicked, this, &TProgramForm::SelectFileClick);
@@ -64,7 +58,7 @@ void TProgramForm::AttachMainWindow(QComboBox* port, QWidget* connectButton)
 // reported in a box, and the program goes on.
 void TProgramForm::LoadSRecordFile()
 {
-    records_ = std::make_shared<const RecordList>();
+    records_ = std::make_shared<const RecordList>();  // the old records go before the new are read
     ui_->status->setText(TextOf(kLoadingFile));
     const QString path = ui_->filepath->text();
     LoadedFile loaded = firmware::LoadSRecordFile(QFile::encodeName(path).toStdString());

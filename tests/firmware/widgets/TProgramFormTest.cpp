@@ -3,6 +3,8 @@
 
 #include "firmware/widgets/TProgramForm.h"
 
+#include "firmware/widgets/FirmwareFileDialog.h"
+
 #include "../../settings/SettingsProfile.h"
 #include "../FirmwareFiles.h"
 #include "../QuietUnit.h"
@@ -11,6 +13,7 @@
 #include "settings/SettingsStore.h"
 
 #include <QComboBox>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -20,6 +23,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <thread>
 
@@ -135,6 +140,7 @@ TEST_F(ProgramWindow, ShowsItsControlsWithTheirCaptions)
         EXPECT_EQ(label ? label->text() : button->text(), QLatin1String(text)) << name;
     }
     EXPECT_EQ(Control<QLabel>("Label1")->buddy(), Control("filepath"));
+    EXPECT_EQ(Control("retries")->accessibleName(), "Retries");
     EXPECT_EQ(Control<QLabel>("status")->frameShape(), QFrame::Panel);
     EXPECT_TRUE(Control<QLabel>("status")->alignment() & Qt::AlignLeft);
     EXPECT_EQ(Bar()->minimum(), 0);
@@ -294,6 +300,35 @@ TEST_F(ProgramWindow, TheDialogStartsAtTheFirst255CharactersOfThePath)
     Control<QLineEdit>("filepath")->setText(longPath);
     Click("SelectFile");
     EXPECT_EQ(pickerCalls, QStringList{longPath.left(255)});
+}
+
+TEST_F(ProgramWindow, APathTooLongToStoreIsReportedAndStillLoaded)
+{
+    std::filesystem::path folder = files.path();
+    for (int i = 0; i < 3; ++i)
+        folder /= std::string(90, char('a' + i));
+    std::filesystem::create_directories(folder);
+    const std::string longPath = (folder / "unit.m00").string();
+    ASSERT_GT(longPath.size(), 259u);
+    std::ofstream(longPath, std::ios::binary) << FileOf(kLines);
+    MakeForm();
+    nextPick = QString::fromStdString(longPath);
+    Click("SelectFile");
+    EXPECT_EQ(ErrorBoxTexts(), QStringList{"CS_ERROR: Altered Values Not Set"});
+    EXPECT_EQ(settings::RestoreFilePath(), "");
+    EXPECT_EQ(Status(), "File Loaded");
+    EXPECT_EQ(Bar()->maximum(), int(kLines.size()));
+}
+
+TEST(FirmwareFileDialog, OffersSRecordFilesFirstThenAllFiles)
+{
+    QFileDialog dialog;
+    SetUpFirmwareFileDialog(dialog, "/tmp/unit.m00");
+    EXPECT_EQ(dialog.nameFilters(), (QStringList{"S Records (*.m00)", "All Files (*)"}));
+    EXPECT_EQ(dialog.selectedNameFilter(), "S Records (*.m00)");
+    EXPECT_EQ(dialog.fileMode(), QFileDialog::ExistingFile);
+    EXPECT_EQ(dialog.acceptMode(), QFileDialog::AcceptOpen);
+    EXPECT_EQ(dialog.selectedFiles(), QStringList{"/tmp/unit.m00"});
 }
 
 TEST_F(ProgramWindow, AbortStopsTheDownloadAndHasTheLastWord)
