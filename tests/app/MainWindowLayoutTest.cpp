@@ -397,7 +397,8 @@ TEST_F(MainWindowTest, PagesComeInTabOrderWithTheirCaptions)
         {"Tab_Logs", "Logs"},       {"Tab_Master", "Master/Slave"}, {"Tab_CAS", "CAS"},
         {"Tab_Debug", "Debug"},     {"Tab_ID", "ID"},
     };
-    const TForm1 window;
+    TForm1 window;
+    testing::UnlockEveryPage(window);
     const auto* tabs = Find<QTabWidget>(window, "PageControl1");
     ASSERT_EQ(tabs->count(), 8);
     for (int i = 0; i < tabs->count(); ++i) {
@@ -459,12 +460,13 @@ QList<QWidget*> ShownControls(QWidget& window)
 TEST_F(MainWindowTest, OnEveryPageNothingIsCutOffOrOverlaps)
 {
     TForm1 window;
+    testing::UnlockEveryPage(window);
     auto* tabs = Find<QTabWidget>(window, "PageControl1");
+    ASSERT_EQ(tabs->count(), 8);
     for (const char* hidden : {"QuickCon", "pwd", "password"})
         Find(window, hidden)->show();
     window.show();
     for (int page = 0; page < tabs->count(); ++page) {
-        tabs->setTabVisible(page, true);
         tabs->setCurrentIndex(page);
         QApplication::processEvents();
         SCOPED_TRACE(tabs->tabText(page).toStdString());
