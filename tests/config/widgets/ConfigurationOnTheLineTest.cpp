@@ -29,6 +29,13 @@ constexpr const char* kFirstReportSends =
     "Speed Lock: T\nRadar: T\nDisplay Fractional: T\nSpeed Lock: T\nTarget Select: Fast\n"
     "Target Report: All\nSquelch: T\nrtc: T\nRadar Band: Ka\nSpeed Format: MPH\n";
 
+sim::UnitOptions QuietUnit()
+{
+    sim::UnitOptions options;
+    options.outputOn = false;
+    return options;
+}
+
 class ConfigurationOnTheLine : public ::testing::Test {
 protected:
     void SetUp() override
@@ -69,7 +76,7 @@ protected:
     QStringList OutputLines() { return window->Output().Text().split('\n'); }
 
     QTemporaryDir profile;
-    sim::SimulatedUnit unit{{.outputOn = false}};
+    sim::SimulatedUnit unit{QuietUnit()};
     std::unique_ptr<TForm1> window;
     std::unique_ptr<link::LinkController> controller;
     std::mutex pausesMutex;
