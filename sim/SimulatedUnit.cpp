@@ -61,6 +61,8 @@ struct SimulatedUnit::Impl {
 
     std::atomic<bool> outputOn;
 
+    std::atomic<std::chrono::steady_clock::rep> lastWriteEnded{0};
+
     mutable std::mutex mutex;
     mutable std::condition_variable changed;
     std::string received;  // guarded by mutex, as are the fields below
@@ -262,6 +264,12 @@ void SimulatedUnit::Impl::write(std::string_view bytes)
             return;
         bytes.remove_prefix(static_cast<std::size_t>(count));
     }
+    lastWriteEnded = std::chrono::steady_clock::now().time_since_epoch().count();
+}
+
+std::chrono::steady_clock::time_point SimulatedUnit::lastWriteEnded() const
+{
+    return std::chrono::steady_clock::time_point(std::chrono::steady_clock::duration(impl_->lastWriteEnded.load()));
 }
 
 SimulatedUnit::SimulatedUnit(UnitOptions options) : impl_(std::make_unique<Impl>(std::move(options))) {}

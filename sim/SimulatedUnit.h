@@ -54,6 +54,8 @@ public:
     void clearReceived();
     // Waits until received() contains needle; false on time-out.
     bool waitForReceived(std::string_view needle, std::chrono::milliseconds timeout) const;
+    // When the unit's last write to the line ended, for benchmarks that time the program's reads.
+    std::chrono::steady_clock::time_point lastWriteEnded() const;
 
     void setFaults(const Faults& faults);
     void setOutputOn(bool on);
