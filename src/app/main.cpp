@@ -1,5 +1,6 @@
 #include "about/TAboutForm.h"
 #include "app/TForm1.h"
+#include "config/widgets/BackupMenu.h"
 #include "firmware/widgets/ProgramMenu.h"
 #include "firmware/widgets/TProgramForm.h"
 #include "link/widgets/LinkController.h"
@@ -23,6 +24,7 @@ int main(int argc, char** argv)
     // Declared after the window so that it goes first: the link closes before the window does.
     qz5::link::LinkController link(mainWindow);
     qz5::services::AttachSpeedPlot(mainWindow, link);
+    new qz5::config::BackupMenu(mainWindow, link);
     qz5::firmware::AttachProgramMenu(mainWindow, link, *programWindow);
 
     mainWindow.show();
