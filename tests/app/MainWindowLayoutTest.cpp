@@ -7,6 +7,7 @@
 #include "app/TForm1.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
@@ -213,6 +214,26 @@ QStringList LabelsOf(const QWidget& window, const QWidget* control)
     return texts;
 }
 
+// What a screen reader announces for the control.
+QString AnnouncedName(const QWidget* control)
+{
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(const_cast<QWidget*>(control));
+    return accessible ? accessible->text(QAccessible::Name) : QString();
+}
+
+bool IsList(Kind kind)
+{
+    return kind == Kind::DropDown || kind == Kind::EditableCombo;
+}
+
+QString LabelledBy(const QWidget* control)
+{
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(const_cast<QWidget*>(control));
+    for (const auto& [label, relation] : accessible->relations(QAccessible::Label))
+        return Stripped(label->text(QAccessible::Name));
+    return {};
+}
+
 QString ExpectedAccessibleName(const ControlRow& row)
 {
     const bool captioned = row.kind == Kind::Button || row.kind == Kind::Radio ||
@@ -247,8 +268,15 @@ TEST_F(MainWindowTest, EveryControlHasItsNameKindTextLabelAndStartState)
         EXPECT_EQ(ShownText(control), QString::fromUtf8(row.text));
         EXPECT_EQ(LabelsOf(window, control),
                   *row.label ? QStringList{QString::fromUtf8(row.label)} : QStringList());
-        if (row.kind != Kind::Label) {
-            EXPECT_EQ(control->accessibleName(), ExpectedAccessibleName(row));
+        if (IsList(row.kind)) {
+            // A list is announced by its chosen item, and its label through the labelled-by relation.
+            EXPECT_EQ(AnnouncedName(control), ShownText(control));
+            EXPECT_EQ(LabelledBy(control), *row.label ? Stripped(QString::fromUtf8(row.label)) : QString());
+        } else if (row.kind == Kind::ListBox) {
+            // Qt gives a list box neither its label nor a relation to it: it carries the label's words.
+            EXPECT_EQ(control->accessibleName(), QString::fromUtf8(row.label));
+        } else if (row.kind != Kind::Label) {
+            EXPECT_EQ(Stripped(AnnouncedName(control)), ExpectedAccessibleName(row));
         }
         EXPECT_EQ(control->isEnabled(), ExpectedEnabled(row.enabled, false));
         if (const auto* button = qobject_cast<const QAbstractButton*>(control)) {

@@ -4,6 +4,7 @@
 
 #include "MainWindowFixture.h"
 
+#include <QAccessible>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -12,6 +13,11 @@
 
 namespace qz5::firmware {
 namespace {
+
+QString Announced(const QWidget* control)
+{
+    return QAccessible::queryAccessibleInterface(const_cast<QWidget*>(control))->text(QAccessible::Name);
+}
 
 QString TextOf(const QWidget* control)
 {
@@ -37,7 +43,9 @@ TEST(TProgramForm, ShowsItsControlsWithTheirFirstTexts)
         const auto* control = form.findChild<QWidget*>(QLatin1String(name));
         ASSERT_NE(control, nullptr) << name;
         EXPECT_EQ(TextOf(control), QLatin1String(text)) << name;
-        EXPECT_FALSE(control->accessibleName().isEmpty() && !qobject_cast<const QLabel*>(control)) << name;
+        // Announced by its own text; the file box by its label.
+        const QWidget* namedBy = qobject_cast<const QLineEdit*>(control) ? form.findChild<QLabel*>("Label1") : control;
+        EXPECT_EQ(Announced(control), TextOf(namedBy)) << name;
     }
     const auto* status = form.findChild<QLabel*>("status");
     EXPECT_EQ(status->frameShape(), QFrame::Panel);
