@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QThread>
+#include <QTimer>
 
 #include "app/ControlLookup.h"
 #include "app/TForm1.h"
@@ -27,6 +28,12 @@ Widget* Control(QObject& form, const char* name)
     return app::FindControl<Widget>(form, name);
 }
 
+// What the receive thread may hand over before it waits for the window: some 1300 speed lines.
+constexpr std::size_t kReceivedBacklogBytes = 16 * 1024;
+// The window takes the received text this long after the first piece: a streaming unit's lines are
+// shown several at a time, at no visible delay, and a flood cannot keep the window from its input.
+constexpr int kReceivedTakeDelayMs = 50;
+
 bool IsEnter(QEvent* event)
 {
     if (event->type() != QEvent::KeyPress)
@@ -40,6 +47,7 @@ bool IsEnter(QEvent* event)
 LinkController::LinkController(TForm1& form)
     : QObject(nullptr),
       form_(form),
+      received_(kReceivedBacklogBytes),
       link_(std::make_unique<Link>(static_cast<LinkView&>(*this))),
       worker_(std::make_unique<TransactionWorker>())
 {
@@ -59,6 +67,7 @@ LinkController::LinkController(TForm1& form)
 
 LinkController::~LinkController()
 {
+    received_.Close();  // a receive thread waiting for the window must not keep the link from closing
     // A sequence under way may be waiting for the window thread: serve it until it has ended.
     while (!worker_->Idle()) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
@@ -175,9 +184,9 @@ void LinkController::EchoLine(const std::string& line)
 {
     const QString text = FromUnit(line);
     if (QThread::currentThread() == thread())
-        form_.Output().AppendLine(text);
+        AppendOwnLine(text);
     else
-        QMetaObject::invokeMethod(this, [this, text] { form_.Output().AppendLine(text); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, [this, text] { AppendOwnLine(text); }, Qt::QueuedConnection);
 }
 
 std::optional<std::string> LinkController::SelectedSerial()
@@ -188,17 +197,31 @@ std::optional<std::string> LinkController::SelectedSerial()
 
 void LinkController::ShowReceived(std::string bytes)
 {
+    if (!received_.Put({std::chrono::system_clock::now(), std::move(bytes)}))
+        return;
     QMetaObject::invokeMethod(
-        this, [this, bytes = std::move(bytes)] { ShowReceivedText(bytes); }, Qt::QueuedConnection);
+        this, [this] { QTimer::singleShot(kReceivedTakeDelayMs, this, &LinkController::ShowReceivedPieces); },
+        Qt::QueuedConnection);
 }
 
-void LinkController::ShowReceivedText(const std::string& bytes)
+void LinkController::ShowReceivedPieces()
 {
+    const std::vector<ReceivedPiece> pieces = received_.Take();
+    if (pieces.empty())
+        return;
     QStringList lines;
-    for (const std::string& line : receivedText_.Append(bytes))
-        lines.append(FromUnit(line));
+    for (const ReceivedPiece& piece : pieces) {
+        for (const std::string& line : receivedText_.Append(piece.bytes))
+            lines.append(FromUnit(line));
+    }
     form_.Output().AppendLines(lines);
     form_.Output().TrimToLimit();
+}
+
+void LinkController::AppendOwnLine(const QString& line)
+{
+    ShowReceivedPieces();
+    form_.Output().AppendLine(line);
 }
 
 // ConnectView: the transaction worker, or the window thread for a disconnect.
@@ -217,7 +240,7 @@ void LinkController::UnrecognisedLine(const std::string& line)
 {
     RunOnWindow([&] {
         if (form_.Access().debugAccess)
-            form_.Output().AppendLine(QStringLiteral("ERR=") + FromUnit(line));
+            AppendOwnLine(QStringLiteral("ERR=") + FromUnit(line));
     });
 }
 
@@ -231,7 +254,7 @@ void LinkController::HideReportedPages()
 
 void LinkController::AppendOutputLine(const std::string& line)
 {
-    RunOnWindow([&] { form_.Output().AppendLine(FromUnit(line)); });
+    RunOnWindow([&] { AppendOwnLine(FromUnit(line)); });
 }
 
 void LinkController::TrimOutput()
@@ -244,7 +267,7 @@ void LinkController::ShowConnected()
     RunOnWindow([&] {
         form_.SetConnected(true);
         SetStatus(QStringLiteral("Connected"));
-        form_.Output().AppendLine(QStringLiteral("Connected"));
+        AppendOwnLine(QStringLiteral("Connected"));
     });
 }
 

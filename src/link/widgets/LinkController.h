@@ -10,6 +10,7 @@
 
 #include "link/Link.h"
 #include "link/PortMap.h"
+#include "link/ReceivedHandOver.h"
 #include "link/ReceivedText.h"
 #include "link/TransactionWorker.h"
 #include "link/Transactions.h"
@@ -49,7 +50,10 @@ protected:
 
 private:
     void StartConnecting();
-    void ShowReceivedText(const std::string& bytes);
+    // Shows every piece the receive thread has handed over since the last time.
+    void ShowReceivedPieces();
+    // A line of the program's own, after what was received before it.
+    void AppendOwnLine(const QString& line);
     void RememberSelectedSerial();
     static PortMap CurrentPortMap();
     void ShowPortDevicesAsTips(const PortMap& map);
@@ -76,6 +80,7 @@ private:
 
     TForm1& form_;
     InputBlocker blocker_;
+    ReceivedHandOver received_;
     ReceivedTextAssembler receivedText_;
     int portIndexBeforeAttempt_ = 0;
 
