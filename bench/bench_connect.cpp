@@ -63,7 +63,7 @@ public:
     void TrimOutput() override {}
     void ShowConnected() override {}
     void SetConnectedControls(bool) override {}
-    void ShowUnableToConnect() override {}
+    void ShowUnableToConnect(const std::string&) override {}
     void ShowDisconnected() override {}
     void MarkDisconnected() override {}
 };

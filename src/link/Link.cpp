@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstring>
 #include <thread>
 
@@ -40,12 +41,15 @@ Link::~Link()
     endingReceivers_.clear();
 }
 
-bool Link::OpenPort(const std::string& devicePath, std::string_view baudText)
+bool Link::OpenPort(const std::string& devicePath, std::string_view baudText, OpenFailure* failure)
 {
-    if (devicePath.empty())
+    if (devicePath.empty()) {
+        if (failure)
+            *failure = {OpenFailure::Step::Open, ENOENT};
         return false;
+    }
     std::shared_ptr<SerialPort> port =
-        SerialPort::Open(devicePath, LineRateForBaudText(baudText), TimeoutsForBaudText(baudText));
+        SerialPort::Open(devicePath, LineRateForBaudText(baudText), TimeoutsForBaudText(baudText), failure);
     if (!port)
         return false;
     std::lock_guard guard(portMutex_);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "link/PortLock.h"
+#include "link/PortProblem.h"
 
 namespace qz5::link {
 
@@ -42,8 +43,8 @@ public:
     Link& operator=(const Link&) = delete;
 
     // Opens the device at the typed rate with that rate's time-outs; an empty path (a name that maps
-    // to no device) fails. Nothing stays open on failure.
-    bool OpenPort(const std::string& devicePath, std::string_view baudText);
+    // to no device) fails. Nothing stays open on failure, and `failure` tells where it failed.
+    bool OpenPort(const std::string& devicePath, std::string_view baudText, OpenFailure* failure = nullptr);
     std::size_t WritePort(std::string_view bytes);              // 0 with no port
     std::size_t ReadPort(char* buffer, std::size_t maxCount);  // 0 at once with no port
     void ClosePort();

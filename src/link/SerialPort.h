@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "link/PortProblem.h"
+
 namespace qz5::link {
 
 // Read and write time-outs in milliseconds, with the meaning of the Win32 COMMTIMEOUTS that the
@@ -42,9 +44,9 @@ class SerialPort {
 public:
     // Opens devicePath read/write for exclusive use (TIOCEXCL and flock), applies raw 8N1 at
     // lineRate (any rate; rates without a B constant go through termios2) and the time-outs.
-    // Returns nullptr on any failure, leaving nothing open.
+    // Returns nullptr on any failure, leaving nothing open, and tells `failure` where it failed.
     static std::unique_ptr<SerialPort> Open(const std::string& devicePath, int lineRate,
-                                            const PortTimeouts& timeouts);
+                                            const PortTimeouts& timeouts, OpenFailure* failure = nullptr);
     ~SerialPort();
 
     SerialPort(const SerialPort&) = delete;

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "link/Link.h"
+#include "link/SerialPort.h"
 
 namespace qz5::link {
 
@@ -47,6 +48,14 @@ void DrainUnit(Link& link, char* buffer)
     }
 }
 
+// Why the port could not be opened, in words a technician can act on.
+std::string WhyNotOpened(const ConnectRequest& request, const OpenFailure& failure)
+{
+    if (request.devicePath.empty())
+        return DescribeUnmappedPort(request.portName);
+    return DescribeOpenFailure(failure, request.portName, request.devicePath, LineRateForBaudText(request.baudText));
+}
+
 }  // namespace
 
 bool Handshake(Link& link)
@@ -74,10 +83,13 @@ void QueryDevice(Link& link, QueryView& view)
     link.SetEcho(true);
 }
 
+
 bool Connect(Link& link, ConnectView& view, const ConnectRequest& request)
 {
     bool connected = false;
-    if (link.OpenPort(request.devicePath, request.baudText)) {
+    std::string why;
+    OpenFailure failure;
+    if (link.OpenPort(request.devicePath, request.baudText, &failure)) {
         if (request.quickConnect) {
             view.ShowConnected();
             link.StartReceiving();
@@ -91,12 +103,16 @@ bool Connect(Link& link, ConnectView& view, const ConnectRequest& request)
             view.SetConnectedControls(true);
             connected = true;
         }
-        if (!connected)
+        if (!connected) {
             link.ClosePort();
+            why = DescribeNoHandshake(request.portName, request.baudText);
+        }
+    } else {
+        why = WhyNotOpened(request, failure);
     }
     link.Pause(250ms);
     if (!connected)
-        view.ShowUnableToConnect();
+        view.ShowUnableToConnect(why);
     return connected;
 }
 

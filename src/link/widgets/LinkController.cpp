@@ -106,9 +106,10 @@ void LinkController::StartConnecting()
     const PortMap ports = CurrentPortMap();
     ShowPortDevicesAsTips(ports);
 
-    const ConnectRequest request{ports.DeviceFor(port->currentText().toStdString()).value_or(""),
+    const std::string portName = port->currentText().toStdString();
+    const ConnectRequest request{ports.DeviceFor(portName).value_or(""),
                                  Control<QLineEdit>(form_, "Baud")->text().toStdString(),
-                                 Control<QCheckBox>(form_, "QuickCon")->isChecked()};
+                                 Control<QCheckBox>(form_, "QuickCon")->isChecked(), portName};
     RunTransaction([this, request] { Connect(*link_, *this, request); });
 }
 
@@ -276,10 +277,11 @@ void LinkController::SetConnectedControls(bool on)
     RunOnWindow([&] { form_.SetConnectedControls(on); });
 }
 
-void LinkController::ShowUnableToConnect()
+void LinkController::ShowUnableToConnect(const std::string& why)
 {
     RunOnWindow([&] {
         SetStatus(QStringLiteral("Unable To Connect"));
+        AppendOwnLine(QString::fromStdString(why));
         form_.SetConnectedControls(false);
         SetConnectCaption(QStringLiteral("&Connect"));
         Control<QComboBox>(form_, "Port")->setCurrentIndex(portIndexBeforeAttempt_);

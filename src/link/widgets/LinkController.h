@@ -74,7 +74,7 @@ private:
     void TrimOutput() override;
     void ShowConnected() override;
     void SetConnectedControls(bool on) override;
-    void ShowUnableToConnect() override;
+    void ShowUnableToConnect(const std::string& why) override;
     void ShowDisconnected() override;
     void MarkDisconnected() override;
 
