@@ -93,6 +93,12 @@ bool Link::PortOpen() const
     return CurrentPort() != nullptr;
 }
 
+bool Link::PortLost() const
+{
+    const auto port = CurrentPort();
+    return port && port->LineDown();
+}
+
 void Link::SendDeviceCommand(std::string_view line)
 {
     const FramedCommand framed = FrameCommand(line, view_.SelectedSerial());
@@ -120,8 +126,9 @@ void Link::StartReceiving()
         receiver_->Terminate();
         endingReceivers_.push_back(std::move(receiver_));
     }
-    receiver_ = std::make_unique<ReceiveThread>(port, portLock_,
-                                                [this](std::string bytes) { view_.ShowReceived(std::move(bytes)); });
+    receiver_ = std::make_unique<ReceiveThread>(
+        port, portLock_, [this](std::string bytes) { view_.ShowReceived(std::move(bytes)); },
+        [this] { view_.LineLost(); });
 }
 
 void Link::StopReceiving()

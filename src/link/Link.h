@@ -30,6 +30,8 @@ public:
     virtual std::optional<std::string> SelectedSerial() = 0;
     // Bytes the receive thread read (cut at a zero byte), for the Output pane.
     virtual void ShowReceived(std::string bytes) = 0;
+    // The receive thread found the line gone (hung up, device removed) and has ended.
+    virtual void LineLost() = 0;
 };
 
 // The one link to the unit: the open port, the lock that guards reading it, the echo switch and the
@@ -49,6 +51,8 @@ public:
     std::size_t ReadPort(char* buffer, std::size_t maxCount);  // 0 at once with no port
     void ClosePort();
     bool PortOpen() const;
+    // True while the open port's line is gone: hung up, or its device removed.
+    bool PortLost() const;
 
     PortLock& ReadLock() { return portLock_; }
 

@@ -239,6 +239,7 @@ std::size_t SerialPort::Read(char* buffer, std::size_t maxCount)
         }
         // A line that is down (hang-up, error, end of file) is silent: with nothing read, wait
         // out the read total so that no reader spins.
+        lineDown_ = true;
         if (count == 0)
             WaitFor(-1, 0, wakeFd_, total);
         break;
@@ -259,8 +260,10 @@ std::size_t SerialPort::Write(std::string_view bytes)
             count += std::size_t(put);
             continue;
         }
-        if (put < 0 && !WouldBlock(put))
-            break;  // the line has failed
+        if (put < 0 && !WouldBlock(put)) {
+            lineDown_ = true;
+            break;
+        }
         if (WaitFor(fd_, POLLOUT, wakeFd_, total) != Wait::Ready)
             break;
     }

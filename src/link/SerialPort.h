@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <memory>
 #include <string>
@@ -56,6 +57,9 @@ public:
     std::size_t Write(std::string_view bytes);
     void Close();
 
+    // True once a read or write has found the line gone: hung up, or the device removed.
+    bool LineDown() const { return lineDown_; }
+
     const PortTimeouts& timeouts() const { return timeouts_; }
 
 private:
@@ -68,6 +72,7 @@ private:
     int wakeFd_;  // an eventfd that Close() signals to wake the calls in progress
     PortTimeouts timeouts_;
     std::unique_ptr<Usage> usage_;
+    std::atomic<bool> lineDown_{false};
 };
 
 }  // namespace qz5::link

@@ -126,6 +126,15 @@ void Disconnect(Link& link, ConnectView& view)
     view.MarkDisconnected();
 }
 
+void LoseLine(Link& link, ConnectView& view)
+{
+    link.SetEcho(false);
+    view.ShowDisconnected();
+    link.StopReceiving();
+    link.ClosePort();
+    view.MarkDisconnected();
+}
+
 void GetInfo(Link& link, QueryView& view)
 {
     link.SetEcho(false);

@@ -57,6 +57,10 @@ bool Connect(Link& link, ConnectView& view, const ConnectRequest& request);
 // closes the port.
 void Disconnect(Link& link, ConnectView& view);
 
+// The line has gone (hung up, device removed): the disconnected look as after Disconnect, with
+// nothing written to the line.
+void LoseLine(Link& link, ConnectView& view);
+
 // "Get Info": two unechoed "Stop\n" a second apart, then the query between the Output lines
 // "Reget Info" and "Done".
 void GetInfo(Link& link, QueryView& view);

@@ -26,6 +26,7 @@ public:
         std::lock_guard guard(mutex_);
         return serial_;
     }
+    void LineLost() override { Record("line lost"); }
     void ShowReceived(std::string bytes) override
     {
         std::lock_guard guard(mutex_);

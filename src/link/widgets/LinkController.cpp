@@ -107,6 +107,8 @@ void LinkController::StartConnecting()
     ShowPortDevicesAsTips(ports);
 
     const std::string portName = port->currentText().toStdString();
+    attemptedPort_ = port->currentText() + QStringLiteral(" (") +
+                     QString::fromStdString(ports.DeviceFor(portName).value_or("")) + QStringLiteral(")");
     const ConnectRequest request{ports.DeviceFor(portName).value_or(""),
                                  Control<QLineEdit>(form_, "Baud")->text().toStdString(),
                                  Control<QCheckBox>(form_, "QuickCon")->isChecked(), portName};
@@ -120,13 +122,16 @@ void LinkController::RegetInfoClick()
 
 void LinkController::RunTransaction(std::function<void()> job)
 {
-    blocker_.Block();
+    // A lost line queues its sequence behind one under way: input stays held off until both end.
+    if (queuedTransactions_++ == 0)
+        blocker_.Block();
     worker_->Post([this, job = std::move(job)] {
         job();
         QMetaObject::invokeMethod(
             this,
             [this] {
-                blocker_.Release();
+                if (--queuedTransactions_ == 0)
+                    blocker_.Release();
                 emit TransactionFinished();
             },
             Qt::QueuedConnection);
@@ -202,6 +207,24 @@ void LinkController::ShowReceived(std::string bytes)
         return;
     QMetaObject::invokeMethod(
         this, [this] { QTimer::singleShot(kReceivedTakeDelayMs, this, &LinkController::ShowReceivedPieces); },
+        Qt::QueuedConnection);
+}
+
+void LinkController::LineLost()
+{
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            RunTransaction([this] {
+                if (!link_->PortLost())
+                    return;  // disconnected meanwhile
+                LoseLine(*link_, *this);
+                RunOnWindow([&] {
+                    AppendOwnLine(tr("The device of %1 was removed or hung up: plug it in again and press Connect.")
+                                      .arg(attemptedPort_));
+                });
+            });
+        },
         Qt::QueuedConnection);
 }
 

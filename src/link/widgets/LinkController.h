@@ -64,6 +64,7 @@ private:
     void EchoLine(const std::string& line) override;
     std::optional<std::string> SelectedSerial() override;
     void ShowReceived(std::string bytes) override;
+    void LineLost() override;
 
     // ConnectView
     void KeyValue(const std::string& key, const std::string& value) override;
@@ -80,9 +81,11 @@ private:
 
     TForm1& form_;
     InputBlocker blocker_;
+    int queuedTransactions_ = 0;  // window thread only
     ReceivedHandOver received_;
     ReceivedTextAssembler receivedText_;
     int portIndexBeforeAttempt_ = 0;
+    QString attemptedPort_;  // "COM1 (/dev/ttyUSB0)", for the line that reports a lost device
 
     std::mutex serialMutex_;
     std::optional<std::string> selectedSerial_;
