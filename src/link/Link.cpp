@@ -66,13 +66,19 @@ std::shared_ptr<SerialPort> Link::CurrentPort() const
 std::size_t Link::WritePort(std::string_view bytes)
 {
     const auto port = CurrentPort();
-    return port ? port->Write(bytes) : 0;
+    if (!port)
+        return 0;
+    sessionLog_.Add(SessionLog::Direction::Sent, bytes);
+    return port->Write(bytes);
 }
 
 std::size_t Link::ReadPort(char* buffer, std::size_t maxCount)
 {
     const auto port = CurrentPort();
-    return port ? port->Read(buffer, maxCount) : 0;
+    const std::size_t count = port ? port->Read(buffer, maxCount) : 0;
+    if (count > 0)
+        sessionLog_.Add(SessionLog::Direction::Received, std::string_view(buffer, count));
+    return count;
 }
 
 void Link::ClosePort()
@@ -127,7 +133,11 @@ void Link::StartReceiving()
         endingReceivers_.push_back(std::move(receiver_));
     }
     receiver_ = std::make_unique<ReceiveThread>(
-        port, portLock_, [this](std::string bytes) { view_.ShowReceived(std::move(bytes)); },
+        port, portLock_,
+        [this](std::string bytes) {
+            sessionLog_.Add(SessionLog::Direction::Received, bytes);
+            view_.ShowReceived(std::move(bytes));
+        },
         [this] { view_.LineLost(); });
 }
 

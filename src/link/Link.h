@@ -13,6 +13,7 @@
 
 #include "link/PortLock.h"
 #include "link/PortProblem.h"
+#include "link/SessionLog.h"
 
 namespace qz5::link {
 
@@ -55,6 +56,8 @@ public:
     bool PortLost() const;
 
     PortLock& ReadLock() { return portLock_; }
+    // Every line read from and written to the port in this session.
+    const SessionLog& Log() const { return sessionLog_; }
 
     // Frames (addressing with the selected serial number), echoes when echo is on, and writes the
     // line. Takes no lock and never reads.
@@ -86,6 +89,7 @@ private:
     PortLock portLock_;
     std::atomic<bool> echo_{false};
     Pauser pauser_;
+    SessionLog sessionLog_;
 
     std::mutex receiverMutex_;
     std::unique_ptr<ReceiveThread> receiver_;

@@ -443,6 +443,7 @@ TEST_F(MainWindowTest, MenuEntriesHaveTheirCaptionsShortcutsAndVisibility)
         bool visible;
     };
     const Entry entries[] = {
+        {"SaveSessionLog", "&Save Session Log...", "", true},
         {"Exit1", "E&xit", "Alt+F4", true},
         {"Program1", "&Program", "Ctrl+P", true},
         {"About1", "&About", "", true},
@@ -458,7 +459,11 @@ TEST_F(MainWindowTest, MenuEntriesHaveTheirCaptionsShortcutsAndVisibility)
     }
     const auto* file = Find<QMenu>(window, "F1");
     EXPECT_EQ(file->title(), QLatin1String("&File"));
-    EXPECT_EQ(file->actions(), QList<QAction*>({window.findChild<QAction*>("Exit1")}));
+    const QList<QAction*> fileEntries = file->actions();
+    ASSERT_EQ(fileEntries.size(), 3);
+    EXPECT_EQ(fileEntries[0], window.findChild<QAction*>("SaveSessionLog"));
+    EXPECT_TRUE(fileEntries[1]->isSeparator());
+    EXPECT_EQ(fileEntries[2], window.findChild<QAction*>("Exit1"));
     // Program and About are entries of the menu bar itself, not sub-menus.
     const QList<QAction*> bar = Find<QMenuBar>(window, "MainMenu1")->actions();
     ASSERT_EQ(bar.size(), 4);

@@ -1,6 +1,10 @@
 #include "link/widgets/LinkController.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QDateTime>
+#include <QFileDialog>
+#include <QSaveFile>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QKeyEvent>
@@ -8,8 +12,10 @@
 #include <QPushButton>
 #include <QThread>
 #include <QTimer>
+#include <sstream>
 
 #include "app/ControlLookup.h"
+#include "app/ErrorBox.h"
 #include "app/TForm1.h"
 #include "app/UnitText.h"
 #include "config/widgets/ConfigurationReport.h"
@@ -53,6 +59,7 @@ LinkController::LinkController(TForm1& form)
 {
     connect(Control<QPushButton>(form_, "Connect"), &QPushButton::clicked, this, &LinkController::ConnectClick);
     connect(Control<QPushButton>(form_, "RegetInfo"), &QPushButton::clicked, this, &LinkController::RegetInfoClick);
+    connect(Control<QAction>(form_, "SaveSessionLog"), &QAction::triggered, this, &LinkController::SaveSessionLogClick);
     Control<QLineEdit>(form_, "Baud")->installEventFilter(this);
 
     auto* selected = Control<QComboBox>(form_, "SelectedSerial");
@@ -118,6 +125,29 @@ void LinkController::StartConnecting()
 void LinkController::RegetInfoClick()
 {
     RunTransaction([this] { GetInfo(*link_, *this); });
+}
+
+void LinkController::SaveSessionLogClick()
+{
+    const QString suggested = QStringLiteral("qz5-session-%1.log")
+                                  .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss")));
+    const QString path = QFileDialog::getSaveFileName(&form_, tr("Save Session Log"), suggested,
+                                                      tr("Log files (*.log *.txt);;All files (*)"));
+    if (!path.isEmpty())
+        SaveSessionLog(path);
+}
+
+bool LinkController::SaveSessionLog(const QString& path)
+{
+    std::ostringstream text;
+    link_->Log().Write(text);
+    const std::string bytes = text.str();
+    QSaveFile file(path);
+    const bool saved = file.open(QIODevice::WriteOnly) &&
+                       file.write(bytes.data(), qint64(bytes.size())) == qint64(bytes.size()) && file.commit();
+    if (!saved)
+        app::ShowErrorBox(&form_, tr("Unable to save the session log to %1: %2").arg(path, file.errorString()));
+    return saved;
 }
 
 void LinkController::RunTransaction(std::function<void()> job)
