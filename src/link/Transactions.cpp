@@ -53,7 +53,8 @@ std::string WhyNotOpened(const ConnectRequest& request, const OpenFailure& failu
 {
     if (request.devicePath.empty())
         return DescribeUnmappedPort(request.portName);
-    return DescribeOpenFailure(failure, request.portName, request.devicePath, LineRateForBaudText(request.baudText));
+    const int lineRate = LineRateForBaudText(request.baudText);
+    return DescribeOpenFailure(failure, request.portName, request.devicePath, lineRate);
 }
 
 }  // namespace

@@ -44,7 +44,8 @@ TEST(TProgramForm, ShowsItsControlsWithTheirFirstTexts)
         ASSERT_NE(control, nullptr) << name;
         EXPECT_EQ(TextOf(control), QLatin1String(text)) << name;
         // Announced by its own text; the file box by its label.
-        const QWidget* namedBy = qobject_cast<const QLineEdit*>(control) ? form.findChild<QLabel*>("Label1") : control;
+        const QWidget* namedBy =
+            qobject_cast<const QLineEdit*>(control) ? form.findChild<QLabel*>("Label1") : control;
         EXPECT_EQ(Announced(control), TextOf(namedBy)) << name;
     }
     const auto* status = form.findChild<QLabel*>("status");

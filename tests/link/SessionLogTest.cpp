@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -87,17 +88,25 @@ TEST(SessionLog, HoldsEverythingSentAndReceivedInASessionWithTheUnit)
         EXPECT_NE(found, order.end()) << entry << " is missing from\n" << log;
         return found - order.begin();
     };
+    const auto firstFrom = [&](std::ptrdiff_t start, const std::function<bool(const std::string&)>& wanted) {
+        return std::find_if(order.begin() + start, order.end(), wanted) - order.begin();
+    };
+    const auto speedLine = [](const std::string& entry) {
+        return entry.rfind("RX ", 0) == 0 && entry.find("MPH") != std::string::npos &&
+               entry.find(':') == std::string::npos;
+    };
+    const auto reportLine = [](const std::string& entry) { return entry.rfind("RX Speed Format:", 0) == 0; };
     // The unit streamed before the handshake quieted it, and again once its output was started.
-    const auto streamed = std::find_if(order.begin() + at("TX Get ID?"), order.end(), [](const std::string& entry) {
-        return entry.rfind("RX ", 0) == 0 && entry.find("MPH") != std::string::npos && entry.find(':') == std::string::npos;
-    });
-    ASSERT_NE(streamed, order.end()) << log;
+    const auto streamed = firstFrom(at("TX Get ID?"), speedLine);
+    ASSERT_LT(streamed, std::ptrdiff_t(order.size())) << log;
     EXPECT_LT(at("TX STOP"), at("TX OK"));
     EXPECT_LT(at("TX OK"), at("TX Get Configuration?"));
     EXPECT_LT(at("TX Get Configuration?"), at("TX Get ID?"));
-    EXPECT_LT(streamed - order.begin(), at("TX Stop Output"));
+    EXPECT_LT(streamed, at("TX Stop Output"));
     EXPECT_LT(at("TX Stop Output"), at("TX Start"));
-    EXPECT_NE(std::find_if(order.begin(), order.end(), [](const std::string& entry) { return entry.rfind("RX Speed Format:", 0) == 0; }), order.end()) << "the report read by the query\n" << log;
+    const auto report = firstFrom(0, reportLine);
+    EXPECT_GT(report, at("TX Get Configuration?")) << "the report read by the query";
+    EXPECT_LT(report, at("TX Get ID?"));
 }
 
 }  // namespace

@@ -59,7 +59,8 @@ LinkController::LinkController(TForm1& form)
 {
     connect(Control<QPushButton>(form_, "Connect"), &QPushButton::clicked, this, &LinkController::ConnectClick);
     connect(Control<QPushButton>(form_, "RegetInfo"), &QPushButton::clicked, this, &LinkController::RegetInfoClick);
-    connect(Control<QAction>(form_, "SaveSessionLog"), &QAction::triggered, this, &LinkController::SaveSessionLogClick);
+    connect(Control<QAction>(form_, "SaveSessionLog"), &QAction::triggered, this,
+            &LinkController::SaveSessionLogClick);
     Control<QLineEdit>(form_, "Baud")->installEventFilter(this);
 
     auto* selected = Control<QComboBox>(form_, "SelectedSerial");
@@ -242,20 +243,18 @@ void LinkController::ShowReceived(std::string bytes)
 
 void LinkController::LineLost()
 {
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            RunTransaction([this] {
-                if (!link_->PortLost())
-                    return;  // disconnected meanwhile
-                LoseLine(*link_, *this);
-                RunOnWindow([&] {
-                    AppendOwnLine(tr("The device of %1 was removed or hung up: plug it in again and press Connect.")
-                                      .arg(attemptedPort_));
-                });
-            });
-        },
-        Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, [this] { RunTransaction([this] { CloseLostLine(); }); }, Qt::QueuedConnection);
+}
+
+void LinkController::CloseLostLine()
+{
+    if (!link_->PortLost())
+        return;  // disconnected meanwhile
+    LoseLine(*link_, *this);
+    RunOnWindow([&] {
+        AppendOwnLine(tr("The device of %1 was removed or hung up: plug it in again and press Connect.")
+                          .arg(attemptedPort_));
+    });
 }
 
 void LinkController::ShowReceivedPieces()

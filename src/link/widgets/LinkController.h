@@ -56,6 +56,9 @@ private:
     void StartConnecting();
     // Shows every piece the receive thread has handed over since the last time.
     void ShowReceivedPieces();
+    // On the transaction worker, once a sequence under way has ended: the disconnected look for a
+    // line that has gone, unless the user disconnected meanwhile.
+    void CloseLostLine();
     // A line of the program's own, after what was received before it.
     void AppendOwnLine(const QString& line);
     void RememberSelectedSerial();

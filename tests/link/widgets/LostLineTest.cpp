@@ -23,7 +23,8 @@ namespace qz5::test {
 namespace {
 
 constexpr int kNoticeMs = 1500;  // the receive thread notices within one read; the look follows
-constexpr std::chrono::milliseconds kPause{50};  // every pause of a sequence, so that one can be caught midway
+// Every pause of a sequence, so that a sequence can be caught midway.
+constexpr std::chrono::milliseconds kPause{50};
 
 sim::UnitOptions Streaming()
 {
@@ -40,8 +41,9 @@ protected:
         byId = profile.path().toStdString() + "/usb-QZ5-if00";
         PlugIn(*unit);
         qputenv("XDG_CONFIG_HOME", profile.path().toLocal8Bit());
+        const QByteArray path = QByteArray::fromStdString(byId);
         settings::testing::WriteByHand(profile.path() + "/Tavrin/QZ5Config.ini",
-                                       "baud=115200\n[ports]\nCOM1=" + QByteArray::fromStdString(byId) + "\n");
+                                       "baud=115200\n[ports]\nCOM1=" + path + "\n");
         window = std::make_unique<TForm1>();
         controller = std::make_unique<link::LinkController>(*window);
         controller->link().SetPauser([](std::chrono::milliseconds) { std::this_thread::sleep_for(kPause); });
@@ -92,8 +94,7 @@ TEST_F(LostLine, AHangUpMidStreamDisconnectsAndAnotherDeviceOnTheSamePathConnect
     ASSERT_TRUE(QTest::qWaitFor([&] { return window->Output().Text().contains("MPH"); }, 2000));
 
     unit->hangUp();
-    const bool noticed = QTest::qWaitFor([&] { return ShowsDisconnected(); }, kNoticeMs);
-    ASSERT_TRUE(noticed) << window->StatusText().toStdString() << "\n" << window->Output().Text().toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ShowsDisconnected(); }, kNoticeMs));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !controller->Busy(); }, kNoticeMs));
     ExpectTheLossReported();
 
@@ -116,7 +117,7 @@ TEST_F(LostLine, AHangUpDuringGetInfoEndsItThenDisconnects)
 
     ASSERT_TRUE(QTest::qWaitFor([&] { return ShowsDisconnected() && !controller->Busy(); }, 5000));
     const QString text = window->Output().Text();
-    EXPECT_GT(text.indexOf("The device of COM1"), text.indexOf("Done")) << "Get Info ended first\n" << text.toStdString();
+    EXPECT_GT(text.indexOf("The device of COM1"), text.indexOf("Done")) << "Get Info ended first";
     ExpectTheLossReported();
 }
 

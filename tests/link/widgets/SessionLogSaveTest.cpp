@@ -32,8 +32,9 @@ protected:
     void SetUp() override
     {
         qputenv("XDG_CONFIG_HOME", profile.path().toLocal8Bit());
+        const QByteArray device = QByteArray::fromStdString(unit.devicePath());
         settings::testing::WriteByHand(profile.path() + "/Tavrin/QZ5Config.ini",
-                                       "baud=115200\n[ports]\nCOM1=" + QByteArray::fromStdString(unit.devicePath()) + "\n");
+                                       "baud=115200\n[ports]\nCOM1=" + device + "\n");
         window = std::make_unique<TForm1>();
         controller = std::make_unique<link::LinkController>(*window);
         window->findChild<QCheckBox*>("QuickCon")->setChecked(true);
