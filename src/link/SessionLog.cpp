@@ -13,7 +13,7 @@ std::string IsoUtcMilliseconds(SessionLog::Time time)
     const auto milliseconds = duration_cast<std::chrono::milliseconds>(sinceEpoch).count() % 1000;
     std::tm utc{};
     gmtime_r(&seconds, &utc);
-    char text[32];
+    char text[64];  // room for any year the formatter could be handed
     std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", utc.tm_year + 1900, utc.tm_mon + 1,
                   utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec, int(milliseconds));
     return text;

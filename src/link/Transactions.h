@@ -39,7 +39,7 @@ struct ConnectRequest {
     std::string devicePath;  // empty when the port name maps to no device
     std::string baudText;
     bool quickConnect = false;
-    std::string portName;  // as chosen, "COM1", for the line that says why an attempt failed
+    std::string portName = {};  // as chosen, "COM1", for the line that says why an attempt failed
 };
 
 // Stop-and-acknowledge: "STOP\r" until one read of up to 1024 bytes returns nothing (at most 20
