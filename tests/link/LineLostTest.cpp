@@ -9,6 +9,7 @@
 
 #include "LinkTestSupport.h"
 #include "SimulatedUnit.h"
+#include "StreamingUnit.h"
 #include "link/Link.h"
 #include "link/Transactions.h"
 
@@ -19,10 +20,7 @@ using namespace std::chrono_literals;
 
 TEST(LineLost, AHangUpMidStreamIsReportedOnceAndTheLinkClosesWithoutWriting)
 {
-    sim::UnitOptions streaming;
-    streaming.streamIntervalMs = 20;
-    streaming.vehicleGapMs = 0;
-    sim::SimulatedUnit unit(streaming);
+    sim::SimulatedUnit unit(StreamingWithoutPause());
     RecordingView view;
     link::Link link(view);
     link.SetPauser([](std::chrono::milliseconds) {});

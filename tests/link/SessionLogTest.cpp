@@ -10,6 +10,7 @@
 
 #include "LinkTestSupport.h"
 #include "SimulatedUnit.h"
+#include "StreamingUnit.h"
 #include "link/Link.h"
 #include "link/Transactions.h"
 
@@ -61,10 +62,7 @@ TEST(SessionLog, KeepsOnlyTheNewestLinesOnceFull)
 // stream the receive thread read, and a command, each where it happened.
 TEST(SessionLog, HoldsEverythingSentAndReceivedInASessionWithTheUnit)
 {
-    sim::UnitOptions streaming;
-    streaming.streamIntervalMs = 20;
-    streaming.vehicleGapMs = 0;
-    sim::SimulatedUnit unit(streaming);
+    sim::SimulatedUnit unit(test::StreamingWithoutPause());
     test::RecordingView view;
     Link link(view);
     link.SetPauser([](std::chrono::milliseconds) {});

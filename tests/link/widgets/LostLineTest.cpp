@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include "../../settings/SettingsProfile.h"
+#include "../StreamingUnit.h"
 #include "SimulatedUnit.h"
 #include "app/TForm1.h"
 #include "link/widgets/LinkController.h"
@@ -25,14 +26,6 @@ namespace {
 constexpr int kNoticeMs = 1500;  // the receive thread notices within one read; the look follows
 // Every pause of a sequence, so that a sequence can be caught midway.
 constexpr std::chrono::milliseconds kPause{50};
-
-sim::UnitOptions Streaming()
-{
-    sim::UnitOptions options;
-    options.streamIntervalMs = 20;
-    options.vehicleGapMs = 0;
-    return options;
-}
 
 class LostLine : public ::testing::Test {
 protected:
@@ -82,7 +75,7 @@ protected:
 
     QTemporaryDir profile;
     std::string byId;
-    std::unique_ptr<sim::SimulatedUnit> unit = std::make_unique<sim::SimulatedUnit>(Streaming());
+    std::unique_ptr<sim::SimulatedUnit> unit = std::make_unique<sim::SimulatedUnit>(StreamingWithoutPause());
     std::unique_ptr<TForm1> window;
     std::unique_ptr<link::LinkController> controller;
 };
@@ -98,7 +91,7 @@ TEST_F(LostLine, AHangUpMidStreamDisconnectsAndAnotherDeviceOnTheSamePathConnect
     ASSERT_TRUE(QTest::qWaitFor([&] { return !controller->Busy(); }, kNoticeMs));
     ExpectTheLossReported();
 
-    sim::SimulatedUnit pluggedBack(Streaming());
+    sim::SimulatedUnit pluggedBack(StreamingWithoutPause());
     PlugIn(pluggedBack);
     ASSERT_TRUE(ClickAndWait("Connect"));
     EXPECT_TRUE(window->Connected());

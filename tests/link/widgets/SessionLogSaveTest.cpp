@@ -12,20 +12,13 @@
 #include <memory>
 
 #include "../../settings/SettingsProfile.h"
+#include "../StreamingUnit.h"
 #include "SimulatedUnit.h"
 #include "app/TForm1.h"
 #include "link/widgets/LinkController.h"
 
 namespace qz5::test {
 namespace {
-
-sim::UnitOptions Streaming()
-{
-    sim::UnitOptions options;
-    options.streamIntervalMs = 20;
-    options.vehicleGapMs = 0;
-    return options;
-}
 
 class SessionLogSave : public ::testing::Test {
 protected:
@@ -41,7 +34,7 @@ protected:
     }
 
     QTemporaryDir profile;
-    sim::SimulatedUnit unit{Streaming()};
+    sim::SimulatedUnit unit{StreamingWithoutPause()};
     std::unique_ptr<TForm1> window;
     std::unique_ptr<link::LinkController> controller;
 };
