@@ -21,7 +21,8 @@ class SerialPort;
 class ReceiveThread;
 
 // What the link needs from the window. Every member may be called from any thread; the window side
-// marshals onto the window thread without making the caller wait for it.
+// marshals onto the window thread without making the caller wait for it, except that ShowReceived
+// holds the receive thread while the window is a bounded backlog behind.
 class LinkView {
 public:
     virtual ~LinkView() = default;
