@@ -55,6 +55,7 @@ public:
     void EchoLine(const std::string&) override {}
     std::optional<std::string> SelectedSerial() override { return std::nullopt; }
     void ShowReceived(std::string) override {}
+    void LineLost() override {}
     void KeyValue(const std::string&, const std::string&) override {}
     void CopyrightLine(const std::string&) override {}
     void UnrecognisedLine(const std::string&) override {}
@@ -63,7 +64,7 @@ public:
     void TrimOutput() override {}
     void ShowConnected() override {}
     void SetConnectedControls(bool) override {}
-    void ShowUnableToConnect() override {}
+    void ShowUnableToConnect(const std::string&) override {}
     void ShowDisconnected() override {}
     void MarkDisconnected() override {}
 };

@@ -178,6 +178,7 @@ int main(int argc, char** argv)
     window.hide();  // the same stream with nothing painted: what the painting costs
     const Phase unpainted = Measure(kPhaseMs);
     window.show();
+    const std::size_t loggedLines = controller.link().Log().LineCount();
     Click(window, "Connect");
     const bench::StreamOrder order = bench::CheckStreamOrder(recorder.Lines(), unit.LinesWrittenAtMost(), "MPH");
     unit.Stop();
@@ -200,6 +201,7 @@ int main(int argc, char** argv)
     std::printf("  CPU of this process with the window hidden (nothing painted): %.2f%% of one core\n",
                 unpainted.PercentOfOneCore());
     std::printf("  CPU of qz5sim over its life: %.3f s\n", CpuSeconds(RUSAGE_CHILDREN));
+    std::printf("  session log on: it kept %zu lines of the session (at most 100000)\n", loggedLines);
     // A window thread that fell behind would be busy all the time; well under one core, it empties
     // its queue, and a receive thread that fell behind would overflow the line and lose lines.
     std::printf("  keeps up: %s (every line from the first to the last shown arrived in order, and the\n"

@@ -3,6 +3,9 @@
 #include "about/Version.h"
 #include "ui_TAboutForm.h"
 
+#include <QKeySequence>
+#include <QShortcut>
+
 namespace qz5::about {
 
 TAboutForm::TAboutForm(QWidget* parent)
@@ -13,6 +16,7 @@ TAboutForm::TAboutForm(QWidget* parent)
     ui_->Version->setText(QStringLiteral("Version ") + QLatin1String(kProgramVersion));
     ui_->DateLabel->setText(QLatin1String(kBuildDate));
     connect(ui_->Okay, &QPushButton::clicked, this, &TAboutForm::OkayClick);
+    connect(new QShortcut(QKeySequence::Cancel, this), &QShortcut::activated, this, &TAboutForm::OkayClick);
 }
 
 TAboutForm::~TAboutForm() = default;

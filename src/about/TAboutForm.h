@@ -10,7 +10,7 @@ class TAboutForm;
 namespace qz5::about {
 
 // The about box: the program's name, version and release date. Created once at start-up, shown
-// without being modal, and hidden (not destroyed) by its Close button.
+// without being modal, and hidden (not destroyed) by its Close button or Esc.
 class TAboutForm : public QWidget {
     Q_OBJECT
 

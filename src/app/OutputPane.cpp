@@ -13,7 +13,7 @@ namespace {
 constexpr int kPaintDelayMs = 100;
 }  // namespace
 
-OutputPane::OutputPane(QPlainTextEdit* pane) : pane_(pane)
+OutputPane::OutputPane(QPlainTextEdit* pane) : pane_(pane), holdsLines_(!pane->document()->isEmpty())
 {
     paintTimer_.setSingleShot(true);
     paintTimer_.setInterval(kPaintDelayMs);
@@ -28,12 +28,6 @@ void OutputPane::PaintLater()
     paintTimer_.start();
 }
 
-void OutputPane::AppendLine(const QString& line)
-{
-    PaintLater();
-    pane_->appendPlainText(line);
-}
-
 void OutputPane::AppendLines(const QStringList& lines)
 {
     if (lines.isEmpty())
@@ -42,13 +36,15 @@ void OutputPane::AppendLines(const QStringList& lines)
     // Follow the traffic unless the user has scrolled back to read.
     QScrollBar* scroll = pane_->verticalScrollBar();
     const bool following = scroll->value() == scroll->maximum();
+    // Moved inside the edit block, the cursor lays out no line to find its place.
     QTextCursor end(pane_->document());
-    end.movePosition(QTextCursor::End);
     end.beginEditBlock();
+    end.movePosition(QTextCursor::End);
     for (const QString& line : lines) {
-        if (!pane_->document()->isEmpty())
+        if (holdsLines_)
             end.insertBlock();
         end.insertText(line);
+        holdsLines_ = true;
     }
     end.endEditBlock();
     if (following)
@@ -63,13 +59,16 @@ void OutputPane::TrimToLimit()
         return;
     PaintLater();
     QTextCursor cursor(document);
+    cursor.beginEditBlock();
     cursor.setPosition(document->findBlockByNumber(surplus).position(), QTextCursor::KeepAnchor);
     cursor.removeSelectedText();
+    cursor.endEditBlock();
 }
 
 void OutputPane::Clear()
 {
     pane_->clear();
+    holdsLines_ = false;
 }
 
 QString OutputPane::Text() const

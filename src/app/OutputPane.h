@@ -20,7 +20,7 @@ class OutputPane {
 public:
     explicit OutputPane(QPlainTextEdit* pane);
 
-    void AppendLine(const QString& line);
+    void AppendLine(const QString& line) { AppendLines({line}); }
     // Several lines in one change of the pane, as a piece of the unit's traffic brings them.
     void AppendLines(const QStringList& lines);
     // Removes lines from the top until at most OutputLineLimit remain.
@@ -33,6 +33,8 @@ private:
     void PaintLater();
 
     QPlainTextEdit* pane_;
+    // An empty document holds one empty block, as does a pane holding one empty line.
+    bool holdsLines_;
     QTimer paintTimer_;
 };
 

@@ -88,7 +88,6 @@ void TForm1::BuildWindow()
     // the status bar, which would wipe a message shown by the bar itself.
     statusText_ = new QLabel(ui_->Status);
     statusText_->setObjectName(QStringLiteral("StatusText"));
-    statusText_->setAccessibleName(QStringLiteral("Status"));
     ui_->Status->addWidget(statusText_, 1);
 
     qz5::app::AddTabPages(ui_->PageControl1);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstring>
 #include <thread>
 
@@ -40,12 +41,15 @@ Link::~Link()
     endingReceivers_.clear();
 }
 
-bool Link::OpenPort(const std::string& devicePath, std::string_view baudText)
+bool Link::OpenPort(const std::string& devicePath, std::string_view baudText, OpenFailure* failure)
 {
-    if (devicePath.empty())
+    if (devicePath.empty()) {
+        if (failure)
+            *failure = {OpenFailure::Step::Open, ENOENT};
         return false;
+    }
     std::shared_ptr<SerialPort> port =
-        SerialPort::Open(devicePath, LineRateForBaudText(baudText), TimeoutsForBaudText(baudText));
+        SerialPort::Open(devicePath, LineRateForBaudText(baudText), TimeoutsForBaudText(baudText), failure);
     if (!port)
         return false;
     std::lock_guard guard(portMutex_);
@@ -62,13 +66,19 @@ std::shared_ptr<SerialPort> Link::CurrentPort() const
 std::size_t Link::WritePort(std::string_view bytes)
 {
     const auto port = CurrentPort();
-    return port ? port->Write(bytes) : 0;
+    if (!port)
+        return 0;
+    sessionLog_.Add(SessionLog::Direction::Sent, bytes);
+    return port->Write(bytes);
 }
 
 std::size_t Link::ReadPort(char* buffer, std::size_t maxCount)
 {
     const auto port = CurrentPort();
-    return port ? port->Read(buffer, maxCount) : 0;
+    const std::size_t count = port ? port->Read(buffer, maxCount) : 0;
+    if (count > 0)
+        sessionLog_.Add(SessionLog::Direction::Received, std::string_view(buffer, count));
+    return count;
 }
 
 void Link::ClosePort()
@@ -87,6 +97,12 @@ void Link::ClosePort()
 bool Link::PortOpen() const
 {
     return CurrentPort() != nullptr;
+}
+
+bool Link::PortLost() const
+{
+    const auto port = CurrentPort();
+    return port && port->LineDown();
 }
 
 void Link::SendDeviceCommand(std::string_view line)
@@ -116,8 +132,13 @@ void Link::StartReceiving()
         receiver_->Terminate();
         endingReceivers_.push_back(std::move(receiver_));
     }
-    receiver_ = std::make_unique<ReceiveThread>(port, portLock_,
-                                                [this](std::string bytes) { view_.ShowReceived(std::move(bytes)); });
+    receiver_ = std::make_unique<ReceiveThread>(
+        port, portLock_,
+        [this](std::string bytes) {
+            sessionLog_.Add(SessionLog::Direction::Received, bytes);
+            view_.ShowReceived(std::move(bytes));
+        },
+        [this] { view_.LineLost(); });
 }
 
 void Link::StopReceiving()

@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "link/PortLock.h"
+#include "link/PortProblem.h"
+#include "link/SessionLog.h"
 
 namespace qz5::link {
 
@@ -19,7 +21,8 @@ class SerialPort;
 class ReceiveThread;
 
 // What the link needs from the window. Every member may be called from any thread; the window side
-// marshals onto the window thread without making the caller wait for it.
+// marshals onto the window thread without making the caller wait for it, except that ShowReceived
+// holds the receive thread while the window is a bounded backlog behind.
 class LinkView {
 public:
     virtual ~LinkView() = default;
@@ -29,6 +32,8 @@ public:
     virtual std::optional<std::string> SelectedSerial() = 0;
     // Bytes the receive thread read (cut at a zero byte), for the Output pane.
     virtual void ShowReceived(std::string bytes) = 0;
+    // The receive thread found the line gone (hung up, device removed) and has ended.
+    virtual void LineLost() = 0;
 };
 
 // The one link to the unit: the open port, the lock that guards reading it, the echo switch and the
@@ -42,14 +47,18 @@ public:
     Link& operator=(const Link&) = delete;
 
     // Opens the device at the typed rate with that rate's time-outs; an empty path (a name that maps
-    // to no device) fails. Nothing stays open on failure.
-    bool OpenPort(const std::string& devicePath, std::string_view baudText);
+    // to no device) fails. Nothing stays open on failure, and `failure` tells where it failed.
+    bool OpenPort(const std::string& devicePath, std::string_view baudText, OpenFailure* failure = nullptr);
     std::size_t WritePort(std::string_view bytes);              // 0 with no port
     std::size_t ReadPort(char* buffer, std::size_t maxCount);  // 0 at once with no port
     void ClosePort();
     bool PortOpen() const;
+    // True while the open port's line is gone: hung up, or its device removed.
+    bool PortLost() const;
 
     PortLock& ReadLock() { return portLock_; }
+    // Every line read from and written to the port in this session.
+    const SessionLog& Log() const { return sessionLog_; }
 
     // Frames (addressing with the selected serial number), echoes when echo is on, and writes the
     // line. Takes no lock and never reads.
@@ -81,6 +90,7 @@ private:
     PortLock portLock_;
     std::atomic<bool> echo_{false};
     Pauser pauser_;
+    SessionLog sessionLog_;
 
     std::mutex receiverMutex_;
     std::unique_ptr<ReceiveThread> receiver_;

@@ -11,8 +11,13 @@ namespace {
 constexpr std::size_t kPieceSize = 64;
 }
 
-ReceiveThread::ReceiveThread(std::shared_ptr<SerialPort> port, PortLock& lock, Deliver deliver)
-    : port_(std::move(port)), lock_(lock), deliver_(std::move(deliver)), thread_([this] { Execute(); })
+ReceiveThread::ReceiveThread(std::shared_ptr<SerialPort> port, PortLock& lock, Deliver deliver,
+                             std::function<void()> lineLost)
+    : port_(std::move(port)),
+      lock_(lock),
+      deliver_(std::move(deliver)),
+      lineLost_(std::move(lineLost)),
+      thread_([this] { Execute(); })
 {
 }
 
@@ -30,6 +35,11 @@ void ReceiveThread::Execute()
         {
             std::lock_guard guard(lock_);
             count = port_->Read(piece, kPieceSize);
+        }
+        if (count == 0 && port_->LineDown() && !terminated_) {
+            if (lineLost_)
+                lineLost_();
+            break;
         }
         if (count == 0 || terminated_)
             continue;

@@ -20,7 +20,10 @@ class ReceiveThread {
 public:
     using Deliver = std::function<void(std::string)>;
 
-    ReceiveThread(std::shared_ptr<SerialPort> port, PortLock& lock, Deliver deliver);
+    // `lineLost` runs on this thread, once, when the line has gone (hung up, device removed) while
+    // the thread was not asked to end; the thread ends after it.
+    ReceiveThread(std::shared_ptr<SerialPort> port, PortLock& lock, Deliver deliver,
+                  std::function<void()> lineLost = {});
     ~ReceiveThread();  // asks the thread to end and waits for it
 
     ReceiveThread(const ReceiveThread&) = delete;
@@ -36,6 +39,7 @@ private:
     std::shared_ptr<SerialPort> port_;
     PortLock& lock_;
     Deliver deliver_;
+    std::function<void()> lineLost_;
     std::atomic<bool> terminated_{false};
     std::atomic<bool> ended_{false};
     std::thread thread_;

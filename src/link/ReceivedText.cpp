@@ -28,6 +28,8 @@ std::vector<std::string> ReceivedTextAssembler::Append(std::string_view bytes)
         lines.push_back(text.substr(start, end - start));
         start = end + 1;
     }
+    for (; text.size() - start >= kLongestLine; start += kLongestLine)
+        lines.push_back(text.substr(start, kLongestLine));
     pending_ = text.substr(start);
     return lines;
 }

@@ -172,17 +172,30 @@ private:
 };
 
 std::unique_ptr<SerialPort> SerialPort::Open(const std::string& devicePath, int lineRate,
-                                             const PortTimeouts& timeouts)
+                                             const PortTimeouts& timeouts, OpenFailure* failure)
 {
+    OpenFailure ignored;
+    OpenFailure& failed = failure ? *failure : ignored;
+    using Step = OpenFailure::Step;
     const int fd = ::open(devicePath.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
+    if (fd < 0) {
+        failed = {Step::Open, errno};
         return nullptr;
-    if (!::isatty(fd) || !TakeExclusiveUse(fd)) {
+    }
+    const bool terminal = ::isatty(fd);
+    if (!terminal || !TakeExclusiveUse(fd)) {
+        failed = {terminal ? Step::ExclusiveUse : Step::NotATerminal, errno};
         ::close(fd);
         return nullptr;
     }
-    const int wakeFd = SetLine(fd, lineRate) ? ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK) : -1;
+    if (!SetLine(fd, lineRate)) {
+        failed = {Step::Rate, lineRate > 0 ? errno : EINVAL};
+        CloseDevice(fd);
+        return nullptr;
+    }
+    const int wakeFd = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
     if (wakeFd < 0) {
+        failed = {Step::Open, errno};
         CloseDevice(fd);
         return nullptr;
     }
@@ -226,6 +239,7 @@ std::size_t SerialPort::Read(char* buffer, std::size_t maxCount)
         }
         // A line that is down (hang-up, error, end of file) is silent: with nothing read, wait
         // out the read total so that no reader spins.
+        lineDown_ = true;
         if (count == 0)
             WaitFor(-1, 0, wakeFd_, total);
         break;
@@ -246,8 +260,10 @@ std::size_t SerialPort::Write(std::string_view bytes)
             count += std::size_t(put);
             continue;
         }
-        if (put < 0 && !WouldBlock(put))
-            break;  // the line has failed
+        if (put < 0 && !WouldBlock(put)) {
+            lineDown_ = true;
+            break;
+        }
         if (WaitFor(fd_, POLLOUT, wakeFd_, total) != Wait::Ready)
             break;
     }

@@ -1,9 +1,12 @@
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
+
+#include "link/PortProblem.h"
 
 namespace qz5::link {
 
@@ -42,9 +45,9 @@ class SerialPort {
 public:
     // Opens devicePath read/write for exclusive use (TIOCEXCL and flock), applies raw 8N1 at
     // lineRate (any rate; rates without a B constant go through termios2) and the time-outs.
-    // Returns nullptr on any failure, leaving nothing open.
+    // Returns nullptr on any failure, leaving nothing open, and tells `failure` where it failed.
     static std::unique_ptr<SerialPort> Open(const std::string& devicePath, int lineRate,
-                                            const PortTimeouts& timeouts);
+                                            const PortTimeouts& timeouts, OpenFailure* failure = nullptr);
     ~SerialPort();
 
     SerialPort(const SerialPort&) = delete;
@@ -53,6 +56,9 @@ public:
     std::size_t Read(char* buffer, std::size_t maxCount);
     std::size_t Write(std::string_view bytes);
     void Close();
+
+    // True once a read or write has found the line gone: hung up, or the device removed.
+    bool LineDown() const { return lineDown_; }
 
     const PortTimeouts& timeouts() const { return timeouts_; }
 
@@ -66,6 +72,7 @@ private:
     int wakeFd_;  // an eventfd that Close() signals to wake the calls in progress
     PortTimeouts timeouts_;
     std::unique_ptr<Usage> usage_;
+    std::atomic<bool> lineDown_{false};
 };
 
 }  // namespace qz5::link

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "link/Link.h"
+#include "link/SerialPort.h"
 
 namespace qz5::link {
 
@@ -49,6 +50,15 @@ void DrainUnit(Link& link, char* buffer)
     }
 }
 
+// Why the port could not be opened, in words a technician can act on.
+std::string WhyNotOpened(const ConnectRequest& request, const OpenFailure& failure)
+{
+    if (request.devicePath.empty())
+        return DescribeUnmappedPort(request.portName);
+    const int lineRate = LineRateForBaudText(request.baudText);
+    return DescribeOpenFailure(failure, request.portName, request.devicePath, lineRate);
+}
+
 }  // namespace
 
 bool Handshake(Link& link)
@@ -77,10 +87,13 @@ void QueryDevice(Link& link, QueryView& view)
     link.SetEcho(true);
 }
 
+
 bool Connect(Link& link, ConnectView& view, const ConnectRequest& request)
 {
     bool connected = false;
-    if (link.OpenPort(request.devicePath, request.baudText)) {
+    std::string why;
+    OpenFailure failure;
+    if (link.OpenPort(request.devicePath, request.baudText, &failure)) {
         if (request.quickConnect) {
             view.ShowConnected();
             link.StartReceiving();
@@ -94,18 +107,31 @@ bool Connect(Link& link, ConnectView& view, const ConnectRequest& request)
             view.SetConnectedControls(true);
             connected = true;
         }
-        if (!connected)
+        if (!connected) {
             link.ClosePort();
+            why = DescribeNoHandshake(request.portName, request.baudText);
+        }
+    } else {
+        why = WhyNotOpened(request, failure);
     }
     link.Pause(250ms);
     if (!connected)
-        view.ShowUnableToConnect();
+        view.ShowUnableToConnect(why);
     return connected;
 }
 
 void Disconnect(Link& link, ConnectView& view)
 {
     link.SendDeviceCommand("Start\n");
+    link.SetEcho(false);
+    view.ShowDisconnected();
+    link.StopReceiving();
+    link.ClosePort();
+    view.MarkDisconnected();
+}
+
+void LoseLine(Link& link, ConnectView& view)
+{
     link.SetEcho(false);
     view.ShowDisconnected();
     link.StopReceiving();

@@ -29,8 +29,8 @@ public:
     virtual void ShowConnected() = 0;
     virtual void SetConnectedControls(bool on) = 0;
     // The attempt failed: the status "Unable To Connect", the disconnected look, the Port selection
-    // as it was before the attempt.
-    virtual void ShowUnableToConnect() = 0;
+    // as it was before the attempt, and `why` as a line of the Output pane.
+    virtual void ShowUnableToConnect(const std::string& why) = 0;
     // The link is going down: the status "Disconnected", the disconnected look, "&Connect".
     virtual void ShowDisconnected() = 0;
     // The Connected flag is cleared, last of all.
@@ -41,6 +41,7 @@ struct ConnectRequest {
     std::string devicePath;  // empty when the port name maps to no device
     std::string baudText;
     bool quickConnect = false;
+    std::string portName = {};  // as chosen, "COM1", for the line that says why an attempt failed
 };
 
 // Stop-and-acknowledge: "STOP\r" until one read of up to 1024 bytes returns nothing (at most 20
@@ -57,6 +58,10 @@ bool Connect(Link& link, ConnectView& view, const ConnectRequest& request);
 // Tells the unit to resume its output, stops the receive thread without waiting for it and
 // closes the port.
 void Disconnect(Link& link, ConnectView& view);
+
+// The line has gone (hung up, device removed): the disconnected look as after Disconnect, with
+// nothing written to the line.
+void LoseLine(Link& link, ConnectView& view);
 
 // "Get Info": two unechoed "Stop\n" a second apart, then the query between the Output lines
 // "Reget Info" and "Done".

@@ -5,7 +5,9 @@
 #include "ui_TPassForm.h"
 
 #include <QCoreApplication>
+#include <QKeySequence>
 #include <QPointer>
+#include <QShortcut>
 #include <sodium.h>
 #include <string>
 #include <thread>
@@ -28,6 +30,15 @@ TPassForm::TPassForm(QLineEdit* mainPassword, std::function<void()> applyAccessL
     connect(ui_->EnterPassword, &QPushButton::clicked, this, &TPassForm::EnterPasswordClick);
     // Enter in the field acts as the button; the field takes the key, so nothing else sees it.
     connect(ui_->Password, &QLineEdit::returnPressed, this, &TPassForm::EnterPasswordClick);
+    connect(new QShortcut(QKeySequence::Cancel, this), &QShortcut::activated, this, &QWidget::hide);
+}
+
+void TPassForm::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // A code typed at once replaces the masked text instead of being appended to it.
+    ui_->Password->setFocus(Qt::ActiveWindowFocusReason);
+    ui_->Password->selectAll();
 }
 
 TPassForm::~TPassForm() = default;

@@ -30,6 +30,10 @@ public:
     // the button stays disabled until the answer has been applied.
     void EnterPasswordClick();
 
+protected:
+    // Opens with the field focused and its whole text selected; Esc closes the window.
+    void showEvent(QShowEvent* event) override;
+
 private:
     void ApplyCheckedCode(std::optional<int> level, const QString& typed);
     void EndCheck();

@@ -48,5 +48,16 @@ TEST(TAboutForm, CloseHidesItAndItShowsAgain)
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
+TEST(TAboutForm, EscClosesIt)
+{
+    QWidget mainWindow;
+    TAboutForm form(&mainWindow);
+    mainWindow.show();
+    form.show();
+    QApplication::setActiveWindow(&form);
+    QTest::keyClick(form.findChild<QPushButton*>(QStringLiteral("Okay")), Qt::Key_Escape);
+    EXPECT_TRUE(form.isHidden());
+}
+
 }  // namespace
 }  // namespace qz5::about

@@ -214,6 +214,26 @@ QStringList LabelsOf(const QWidget& window, const QWidget* control)
     return texts;
 }
 
+// What a screen reader announces for the control.
+QString AnnouncedName(const QWidget* control)
+{
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(const_cast<QWidget*>(control));
+    return accessible ? accessible->text(QAccessible::Name) : QString();
+}
+
+bool IsList(Kind kind)
+{
+    return kind == Kind::DropDown || kind == Kind::EditableCombo;
+}
+
+QString LabelledBy(const QWidget* control)
+{
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(const_cast<QWidget*>(control));
+    for (const auto& [label, relation] : accessible->relations(QAccessible::Label))
+        return Stripped(label->text(QAccessible::Name));
+    return {};
+}
+
 QString ExpectedAccessibleName(const ControlRow& row)
 {
     const bool captioned = row.kind == Kind::Button || row.kind == Kind::Radio ||
@@ -223,18 +243,6 @@ QString ExpectedAccessibleName(const ControlRow& row)
     if (*row.label)
         return Stripped(QString::fromUtf8(row.label));
     return QString::fromUtf8(row.name);
-}
-
-// What a screen reader announces for the control: its accessible name (its caption, its label or a
-// name of its own), or for a list (whose name is its current text on this platform) the label
-// related to it.
-QStringList AnnouncedNames(const QWidget* control)
-{
-    QAccessibleInterface* self = QAccessible::queryAccessibleInterface(const_cast<QWidget*>(control));
-    QStringList names{Stripped(self->text(QAccessible::Name)), control->accessibleName()};
-    for (const auto& [label, relation] : self->relations(QAccessible::Label))
-        names.append(Stripped(label->text(QAccessible::Name)));
-    return names;
 }
 
 bool ExpectedEnabled(Enabled enabled, bool connected)
@@ -260,9 +268,15 @@ TEST_F(MainWindowTest, EveryControlHasItsNameKindTextLabelAndStartState)
         EXPECT_EQ(ShownText(control), QString::fromUtf8(row.text));
         EXPECT_EQ(LabelsOf(window, control),
                   *row.label ? QStringList{QString::fromUtf8(row.label)} : QStringList());
-        if (row.kind != Kind::Label) {
-            EXPECT_TRUE(AnnouncedNames(control).contains(ExpectedAccessibleName(row)))
-                << AnnouncedNames(control).join('|').toStdString();
+        if (IsList(row.kind)) {
+            // A list is announced by its chosen item, and its label through the labelled-by relation.
+            EXPECT_EQ(AnnouncedName(control), ShownText(control));
+            EXPECT_EQ(LabelledBy(control), *row.label ? Stripped(QString::fromUtf8(row.label)) : QString());
+        } else if (row.kind == Kind::ListBox) {
+            // Qt gives a list box neither its label nor a relation to it: it carries the label's words.
+            EXPECT_EQ(control->accessibleName(), QString::fromUtf8(row.label));
+        } else if (row.kind != Kind::Label) {
+            EXPECT_EQ(Stripped(AnnouncedName(control)), ExpectedAccessibleName(row));
         }
         EXPECT_EQ(control->isEnabled(), ExpectedEnabled(row.enabled, false));
         if (const auto* button = qobject_cast<const QAbstractButton*>(control)) {
@@ -430,8 +444,9 @@ TEST_F(MainWindowTest, MenuEntriesHaveTheirCaptionsShortcutsAndVisibility)
         bool visible;
     };
     const Entry entries[] = {
-        {"SaveConfiguration1", "&Save Configuration...", "", true},
+        {"SaveConfiguration1", "Save &Configuration...", "", true},
         {"LoadConfiguration1", "&Load Configuration...", "", true},
+        {"SaveSessionLog1", "&Save Session Log...", "", true},
         {"Exit1", "E&xit", "Alt+F4", true},
         {"SpeedPlot1", "&Speed Plot", "", true},
         {"Program1", "&Program", "Ctrl+P", true},
@@ -449,10 +464,12 @@ TEST_F(MainWindowTest, MenuEntriesHaveTheirCaptionsShortcutsAndVisibility)
     const auto* file = Find<QMenu>(window, "F1");
     EXPECT_EQ(file->title(), QLatin1String("&File"));
     QList<QAction*> fileEntries = file->actions();
-    fileEntries.removeIf([](const QAction* entry) { return entry->isSeparator(); });
-    EXPECT_EQ(fileEntries, QList<QAction*>({window.findChild<QAction*>("SaveConfiguration1"),
-                                            window.findChild<QAction*>("LoadConfiguration1"),
-                                            window.findChild<QAction*>("Exit1")}));
+    ASSERT_EQ(fileEntries.size(), 5);
+    EXPECT_EQ(fileEntries[0], window.findChild<QAction*>("SaveConfiguration1"));
+    EXPECT_EQ(fileEntries[1], window.findChild<QAction*>("LoadConfiguration1"));
+    EXPECT_EQ(fileEntries[2], window.findChild<QAction*>("SaveSessionLog1"));
+    EXPECT_TRUE(fileEntries[3]->isSeparator());
+    EXPECT_EQ(fileEntries[4], window.findChild<QAction*>("Exit1"));
     const auto* view = Find<QMenu>(window, "View1");
     EXPECT_EQ(view->title(), QLatin1String("&View"));
     EXPECT_EQ(view->actions(), QList<QAction*>({window.findChild<QAction*>("SpeedPlot1")}));

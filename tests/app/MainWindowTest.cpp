@@ -4,9 +4,11 @@
 
 #include "app/TForm1.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -53,6 +55,43 @@ TEST_F(MainWindowTest, ClearWindowRemovesEveryLineAlsoTheFirst)
     EXPECT_EQ(window.Output().Text(), QString());
     window.Output().AppendLine(QStringLiteral("Done"));
     EXPECT_EQ(window.Output().Text(), QLatin1String("Done"));
+}
+
+QString Announced(QWidget* control, QAccessible::Text text = QAccessible::Name)
+{
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(control);
+    return accessible ? accessible->text(text) : QString();
+}
+
+TEST_F(MainWindowTest, AScreenReaderHearsWhatTheConnectButtonAndStatusBarShowNow)
+{
+    TForm1 window;
+    auto* connectButton = Find<QPushButton>(window, "Connect");
+    auto* status = Find<QLabel>(window, "StatusText");
+    for (const char* shown : {"Connecting", "Unable To Connect", "Connected"}) {
+        window.SetStatusText(QLatin1String(shown));
+        EXPECT_EQ(Announced(status), QLatin1String(shown));
+    }
+    connectButton->setText(QStringLiteral("Disconnect"));
+    EXPECT_EQ(Announced(connectButton), QLatin1String("Disconnect"));
+    connectButton->setText(QStringLiteral("&Connect"));
+    EXPECT_EQ(Announced(connectButton), QLatin1String("Connect"));
+}
+
+TEST_F(MainWindowTest, AnEditBoxReachedByKeyboardHasItsTextSelected)
+{
+    TForm1 window;
+    window.show();
+    QApplication::setActiveWindow(&window);
+    auto* port = Find<QComboBox>(window, "Port");
+    auto* baud = Find<QLineEdit>(window, "Baud");
+    port->setFocus(Qt::OtherFocusReason);
+    ASSERT_FALSE(baud->hasSelectedText());
+    QTest::keyClick(port, Qt::Key_Tab);
+    ASSERT_TRUE(baud->hasFocus());
+    EXPECT_EQ(baud->selectedText(), QLatin1String("9600"));
+    QTest::keyClicks(baud, QStringLiteral("19200"));
+    EXPECT_EQ(baud->text(), QLatin1String("19200"));
 }
 
 void TypeBaud(TForm1& window, const QString& text)

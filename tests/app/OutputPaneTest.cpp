@@ -3,6 +3,7 @@
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QStringList>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace qz5::app {
@@ -55,6 +56,40 @@ TEST(OutputPane, APieceOfLinesLandsAfterWhatWasThereEmptyLinesIncluded)
     pane.Clear();
     pane.AppendLines({QStringLiteral("56")});
     EXPECT_EQ(pane.Text(), QLatin1String("56")) << "the first line after a clear starts at the top";
+}
+
+// After Clear Window the pane is empty; the unit's blank lines that come next are lines of it.
+TEST(OutputPane, BlankLinesAfterAClearAreKept)
+{
+    const QString blank;
+    const QString after = QStringLiteral("AFTER");
+    struct Case {
+        const char* name;
+        std::function<void(OutputPane&)> add;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"one piece", [&](OutputPane& pane) { pane.AppendLines({blank, blank, after}); }, "\n\nAFTER"},
+        {"a blank piece, then a line",
+         [&](OutputPane& pane) {
+             pane.AppendLines({blank});
+             pane.AppendLines({after});
+         },
+         "\nAFTER"},
+        {"a blank line added alone, then a piece",
+         [&](OutputPane& pane) {
+             pane.AppendLine(blank);
+             pane.AppendLines({after});
+         },
+         "\nAFTER"},
+    };
+    for (const Case& c : cases) {
+        QPlainTextEdit edit(QStringLiteral("Output"));
+        OutputPane pane(&edit);
+        pane.Clear();
+        c.add(pane);
+        EXPECT_EQ(pane.Text(), QLatin1String(c.text)) << c.name;
+    }
 }
 
 TEST(OutputPane, FollowsTheTrafficUnlessScrolledBack)

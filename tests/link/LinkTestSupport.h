@@ -26,6 +26,7 @@ public:
         std::lock_guard guard(mutex_);
         return serial_;
     }
+    void LineLost() override { Record("line lost"); }
     void ShowReceived(std::string bytes) override
     {
         std::lock_guard guard(mutex_);
@@ -54,7 +55,14 @@ public:
     }
     void ShowConnected() override { Record("connected"); }
     void SetConnectedControls(bool on) override { Record(on ? "controls on" : "controls off"); }
-    void ShowUnableToConnect() override { Record("unable to connect"); }
+    void ShowUnableToConnect(const std::string& why) override
+    {
+        {
+            std::lock_guard guard(mutex_);
+            why_ = why;
+        }
+        Record("unable to connect");
+    }
     void ShowDisconnected() override { Record("disconnected"); }
     void MarkDisconnected() override { Record("flag cleared"); }
 
@@ -62,6 +70,12 @@ public:
     {
         std::lock_guard guard(mutex_);
         serial_ = std::move(serial);
+    }
+    // The Output line of the last failed connect attempt.
+    std::string WhyUnableToConnect() const
+    {
+        std::lock_guard guard(mutex_);
+        return why_;
     }
     std::vector<std::string> Events() const
     {
@@ -107,6 +121,7 @@ private:
     mutable std::condition_variable changed_;
     std::optional<std::string> serial_;
     std::vector<std::string> events_;
+    std::string why_;
     std::vector<std::pair<std::string, std::string>> pairs_;
     std::pair<std::string, std::string> answers_;
     std::string received_;

@@ -40,5 +40,24 @@ TEST(ReceivedTextAssembler, SplitsPiecesIntoOutputLines)
     }
 }
 
+TEST(ReceivedTextAssembler, ADeviceThatSendsNoLineEndCannotGrowTheUnfinishedLineWithoutBound)
+{
+    constexpr std::size_t kLongest = ReceivedTextAssembler::kLongestLine;
+    ReceivedTextAssembler assembler;
+    std::string sent;
+    std::string shown;
+    for (int piece = 0; piece < 3000; ++piece) {
+        const std::string bytes(64, char('a' + piece % 26));
+        sent += bytes;
+        for (const std::string& line : assembler.Append(bytes)) {
+            EXPECT_EQ(line.size(), kLongest);
+            shown += line;
+        }
+        ASSERT_LT(assembler.pending().size(), kLongest);
+    }
+    EXPECT_EQ(shown + assembler.pending(), sent) << "every byte is shown once, in order";
+    EXPECT_EQ(assembler.Append("\r\n").size(), 1u);
+}
+
 }  // namespace
 }  // namespace qz5::link

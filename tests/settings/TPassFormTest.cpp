@@ -89,6 +89,30 @@ TEST_F(TPassFormTest, EnterStoresTheLevelsVerifierAndAppliesTheLevel)
     EXPECT_TRUE(restarted.TabShown("Tab_Debug"));
 }
 
+TEST_F(TPassFormTest, ACodeTypedAtOnceReplacesTheMaskedTextEachTimeTheWindowOpens)
+{
+    for (const int level : {1, 3}) {
+        SCOPED_TRACE(level);
+        ASSERT_TRUE(Field()->hasSelectedText());
+        EXPECT_EQ(Field()->selectedText(), Field()->text());
+        QTest::keyClicks(Field(), QString::fromLatin1(TestCodeOf(level)));
+        QTest::keyClick(Field(), Qt::Key_Return);
+        ASSERT_TRUE(WaitForCheck());
+        EXPECT_EQ(StoredPassword(), QString::fromStdString(AccessCodes::Load().VerifierOf(level)));
+        form_->show();  // opens again holding the last code typed
+    }
+}
+
+TEST_F(TPassFormTest, EscClosesTheWindowAndKeepsTheLevel)
+{
+    Type(TestCodeOf(2));
+    QApplication::setActiveWindow(form_.get());
+    QTest::keyClick(Field(), Qt::Key_Escape);
+    EXPECT_TRUE(form_->isHidden());
+    EXPECT_EQ(StoredPassword(), QStringLiteral("-"));
+    EXPECT_EQ(window_.password->text(), QStringLiteral("password"));
+}
+
 TEST_F(TPassFormTest, ACodeInTheWrongLetterCaseStoresNothingAndDropsTheLevel)
 {
     Type(TestCodeOf(2));

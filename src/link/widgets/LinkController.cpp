@@ -1,14 +1,21 @@
 #include "link/widgets/LinkController.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QDateTime>
+#include <QFileDialog>
+#include <QSaveFile>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QThread>
+#include <QTimer>
+#include <sstream>
 
 #include "app/ControlLookup.h"
+#include "app/ErrorBox.h"
 #include "app/TForm1.h"
 #include "app/UnitText.h"
 #include "config/widgets/ConfigurationReport.h"
@@ -28,6 +35,12 @@ Widget* Control(QObject& form, const char* name)
     return app::FindControl<Widget>(form, name);
 }
 
+// What the receive thread may hand over before it waits for the window: some 1300 speed lines.
+constexpr std::size_t kReceivedBacklogBytes = 16 * 1024;
+// The window takes the received text this long after the first piece: a streaming unit's lines are
+// shown several at a time, at no visible delay, and a flood cannot keep the window from its input.
+constexpr int kReceivedTakeDelayMs = 50;
+
 bool IsEnter(QEvent* event)
 {
     if (event->type() != QEvent::KeyPress)
@@ -41,11 +54,14 @@ bool IsEnter(QEvent* event)
 LinkController::LinkController(TForm1& form)
     : QObject(nullptr),
       form_(form),
+      received_(kReceivedBacklogBytes),
       link_(std::make_unique<Link>(static_cast<LinkView&>(*this))),
       worker_(std::make_unique<TransactionWorker>())
 {
     connect(Control<QPushButton>(form_, "Connect"), &QPushButton::clicked, this, &LinkController::ConnectClick);
     connect(Control<QPushButton>(form_, "RegetInfo"), &QPushButton::clicked, this, &LinkController::RegetInfoClick);
+    connect(Control<QAction>(form_, "SaveSessionLog1"), &QAction::triggered, this,
+            &LinkController::SaveSessionLogClick);
     Control<QLineEdit>(form_, "Baud")->installEventFilter(this);
 
     auto* selected = Control<QComboBox>(form_, "SelectedSerial");
@@ -63,6 +79,7 @@ LinkController::LinkController(TForm1& form)
 
 LinkController::~LinkController()
 {
+    received_.Close();  // a receive thread waiting for the window must not keep the link from closing
     // A sequence under way may be waiting for the window thread: serve it until it has ended.
     while (!worker_->Idle()) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
@@ -102,9 +119,12 @@ void LinkController::StartConnecting()
     const PortMap ports = CurrentPortMap();
     ShowPortDevicesAsTips(ports);
 
-    const ConnectRequest request{ports.DeviceFor(port->currentText().toStdString()).value_or(""),
+    const std::string portName = port->currentText().toStdString();
+    attemptedPort_ = port->currentText() + QStringLiteral(" (") +
+                     QString::fromStdString(ports.DeviceFor(portName).value_or("")) + QStringLiteral(")");
+    const ConnectRequest request{ports.DeviceFor(portName).value_or(""),
                                  Control<QLineEdit>(form_, "Baud")->text().toStdString(),
-                                 Control<QCheckBox>(form_, "QuickCon")->isChecked()};
+                                 Control<QCheckBox>(form_, "QuickCon")->isChecked(), portName};
     RunTransaction([this, request] { Connect(*link_, *this, request); });
 }
 
@@ -113,15 +133,41 @@ void LinkController::RegetInfoClick()
     RunTransaction([this] { GetInfo(*link_, *this); });
 }
 
+void LinkController::SaveSessionLogClick()
+{
+    const QString suggested = QStringLiteral("qz5-session-%1.log")
+                                  .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss")));
+    const QString path = QFileDialog::getSaveFileName(&form_, tr("Save Session Log"), suggested,
+                                                      tr("Log files (*.log *.txt);;All files (*)"));
+    if (!path.isEmpty())
+        SaveSessionLog(path);
+}
+
+bool LinkController::SaveSessionLog(const QString& path)
+{
+    std::ostringstream text;
+    link_->Log().Write(text);
+    const std::string bytes = text.str();
+    QSaveFile file(path);
+    const bool saved = file.open(QIODevice::WriteOnly) &&
+                       file.write(bytes.data(), qint64(bytes.size())) == qint64(bytes.size()) && file.commit();
+    if (!saved)
+        app::ShowErrorBox(&form_, tr("Unable to save the session log to %1: %2").arg(path, file.errorString()));
+    return saved;
+}
+
 void LinkController::RunTransaction(std::function<void()> job)
 {
-    blocker_.Block();
+    // A lost line queues its sequence behind one under way: input stays held off until both end.
+    if (queuedTransactions_++ == 0)
+        blocker_.Block();
     worker_->Post([this, job = std::move(job)] {
         job();
         QMetaObject::invokeMethod(
             this,
             [this] {
-                blocker_.Release();
+                if (--queuedTransactions_ == 0)
+                    blocker_.Release();
                 emit TransactionFinished();
             },
             Qt::QueuedConnection);
@@ -180,9 +226,9 @@ void LinkController::EchoLine(const std::string& line)
 {
     const QString text = FromUnit(line);
     if (QThread::currentThread() == thread())
-        form_.Output().AppendLine(text);
+        AppendOwnLine(text);
     else
-        QMetaObject::invokeMethod(this, [this, text] { form_.Output().AppendLine(text); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, [this, text] { AppendOwnLine(text); }, Qt::QueuedConnection);
 }
 
 std::optional<std::string> LinkController::SelectedSerial()
@@ -193,19 +239,49 @@ std::optional<std::string> LinkController::SelectedSerial()
 
 void LinkController::ShowReceived(std::string bytes)
 {
+    if (!received_.Put({std::chrono::system_clock::now(), std::move(bytes)}))
+        return;
     QMetaObject::invokeMethod(
-        this, [this, bytes = std::move(bytes)] { ShowReceivedText(bytes); }, Qt::QueuedConnection);
+        this, [this] { QTimer::singleShot(kReceivedTakeDelayMs, this, &LinkController::ShowReceivedPieces); },
+        Qt::QueuedConnection);
 }
 
-void LinkController::ShowReceivedText(const std::string& bytes)
+void LinkController::LineLost()
 {
+    QMetaObject::invokeMethod(this, [this] { RunTransaction([this] { CloseLostLine(); }); }, Qt::QueuedConnection);
+}
+
+void LinkController::CloseLostLine()
+{
+    if (!link_->PortLost())
+        return;  // disconnected meanwhile
+    LoseLine(*link_, *this);
+    RunOnWindow([&] {
+        AppendOwnLine(tr("The device of %1 was removed or hung up: plug it in again and press Connect.")
+                          .arg(attemptedPort_));
+    });
+}
+
+void LinkController::ShowReceivedPieces()
+{
+    const std::vector<ReceivedPiece> pieces = received_.Take();
+    if (pieces.empty())
+        return;
     QStringList lines;
-    for (const std::string& line : receivedText_.Append(bytes))
-        lines.append(FromUnit(line));
+    for (const ReceivedPiece& piece : pieces) {
+        for (const std::string& line : receivedText_.Append(piece.bytes))
+            lines.append(FromUnit(line));
+    }
     form_.Output().AppendLines(lines);
     form_.Output().TrimToLimit();
     if (!lines.isEmpty())
         emit LinesReceived(lines);
+}
+
+void LinkController::AppendOwnLine(const QString& line)
+{
+    ShowReceivedPieces();
+    form_.Output().AppendLine(line);
 }
 
 // ConnectView: the transaction worker, or the window thread for a disconnect.
@@ -224,7 +300,7 @@ void LinkController::UnrecognisedLine(const std::string& line)
 {
     RunOnWindow([&] {
         if (form_.Access().debugAccess)
-            form_.Output().AppendLine(QStringLiteral("ERR=") + FromUnit(line));
+            AppendOwnLine(QStringLiteral("ERR=") + FromUnit(line));
     });
 }
 
@@ -235,7 +311,7 @@ void LinkController::HideReportedPages()
 
 void LinkController::AppendOutputLine(const std::string& line)
 {
-    RunOnWindow([&] { form_.Output().AppendLine(FromUnit(line)); });
+    RunOnWindow([&] { AppendOwnLine(FromUnit(line)); });
 }
 
 void LinkController::TrimOutput()
@@ -253,7 +329,7 @@ void LinkController::ShowConnected()
     RunOnWindow([&] {
         form_.SetConnected(true);
         SetStatus(QStringLiteral("Connected"));
-        form_.Output().AppendLine(QStringLiteral("Connected"));
+        AppendOwnLine(QStringLiteral("Connected"));
     });
 }
 
@@ -262,10 +338,11 @@ void LinkController::SetConnectedControls(bool on)
     RunOnWindow([&] { form_.SetConnectedControls(on); });
 }
 
-void LinkController::ShowUnableToConnect()
+void LinkController::ShowUnableToConnect(const std::string& why)
 {
     RunOnWindow([&] {
         SetStatus(QStringLiteral("Unable To Connect"));
+        AppendOwnLine(QString::fromStdString(why));
         form_.SetConnectedControls(false);
         SetConnectCaption(QStringLiteral("&Connect"));
         Control<QComboBox>(form_, "Port")->setCurrentIndex(portIndexBeforeAttempt_);

@@ -11,6 +11,7 @@
 
 #include "link/Link.h"
 #include "link/PortMap.h"
+#include "link/ReceivedHandOver.h"
 #include "link/ReceivedText.h"
 #include "link/TransactionWorker.h"
 #include "link/Transactions.h"
@@ -35,6 +36,10 @@ public:
 
     void ConnectClick();
     void RegetInfoClick();
+    // File > Save Session Log...: asks for a file and writes the session log into it.
+    void SaveSessionLogClick();
+    // Writes the session log to `path` whole or not at all; a failure is shown in an error box.
+    bool SaveSessionLog(const QString& path);
 
     // The one way any part of the program runs a blocking sequence: `job` runs on the transaction
     // worker, one at a time, while the window keeps painting but takes no input.
@@ -54,7 +59,13 @@ protected:
 
 private:
     void StartConnecting();
-    void ShowReceivedText(const std::string& bytes);
+    // Shows every piece the receive thread has handed over since the last time.
+    void ShowReceivedPieces();
+    // On the transaction worker, once a sequence under way has ended: the disconnected look for a
+    // line that has gone, unless the user disconnected meanwhile.
+    void CloseLostLine();
+    // A line of the program's own, after what was received before it.
+    void AppendOwnLine(const QString& line);
     void RememberSelectedSerial();
     static PortMap CurrentPortMap();
     void ShowPortDevicesAsTips(const PortMap& map);
@@ -65,6 +76,7 @@ private:
     void EchoLine(const std::string& line) override;
     std::optional<std::string> SelectedSerial() override;
     void ShowReceived(std::string bytes) override;
+    void LineLost() override;
 
     // ConnectView
     void KeyValue(const std::string& key, const std::string& value) override;
@@ -76,14 +88,17 @@ private:
     void ReportAnswers(std::string configuration, std::string identity) override;
     void ShowConnected() override;
     void SetConnectedControls(bool on) override;
-    void ShowUnableToConnect() override;
+    void ShowUnableToConnect(const std::string& why) override;
     void ShowDisconnected() override;
     void MarkDisconnected() override;
 
     TForm1& form_;
     InputBlocker blocker_;
+    int queuedTransactions_ = 0;  // window thread only
+    ReceivedHandOver received_;
     ReceivedTextAssembler receivedText_;
     int portIndexBeforeAttempt_ = 0;
+    QString attemptedPort_;  // "COM1 (/dev/ttyUSB0)", for the line that reports a lost device
 
     std::mutex serialMutex_;
     std::optional<std::string> selectedSerial_;

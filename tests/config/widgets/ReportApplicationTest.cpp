@@ -36,8 +36,9 @@ TEST_F(ReportApplication, EveryControlOfTheTableIsFoundAndStartsUnset)
         const auto& controls = window->Settings().ControlsOf(binding);
         EXPECT_EQ(controls.size(), binding.choices.size() + binding.controls.size()) << binding.key;
         for (QWidget* control : controls) {
-            if (auto* button = qobject_cast<QAbstractButton*>(control))
+            if (auto* button = qobject_cast<QAbstractButton*>(control)) {
                 EXPECT_FALSE(button->isChecked()) << control->objectName().toStdString();
+            }
         }
     }
     EXPECT_TRUE(sent.empty());

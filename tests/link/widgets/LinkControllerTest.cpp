@@ -156,6 +156,8 @@ TEST_F(ConnectedWindow, AComNameWithoutDeviceIsUnableToConnect)
     EXPECT_EQ(window->StatusText(), "Unable To Connect");
     EXPECT_EQ(Control<QComboBox>("Port")->currentText(), "COM16");
     EXPECT_EQ(unit.received(), "");
+    EXPECT_TRUE(OutputLines().last().startsWith("COM16 maps to no device on this machine"))
+        << OutputLines().last().toStdString();
 }
 
 TEST_F(ConnectedWindow, EnterInTheBaudBoxConnects)

@@ -1,0 +1,53 @@
+#include "link/SessionLog.h"
+
+#include <cstdio>
+#include <ctime>
+
+namespace qz5::link {
+
+std::string IsoUtcMilliseconds(SessionLog::Time time)
+{
+    using namespace std::chrono;
+    const auto sinceEpoch = time.time_since_epoch();
+    const std::time_t seconds = duration_cast<std::chrono::seconds>(sinceEpoch).count();
+    const auto milliseconds = duration_cast<std::chrono::milliseconds>(sinceEpoch).count() % 1000;
+    std::tm utc{};
+    gmtime_r(&seconds, &utc);
+    char text[64];  // room for any year the formatter could be handed
+    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", utc.tm_year + 1900, utc.tm_mon + 1,
+                  utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec, int(milliseconds));
+    return text;
+}
+
+void SessionLog::Add(Direction direction, std::string_view bytes, Time time)
+{
+    std::lock_guard lock(mutex_);
+    ReceivedTextAssembler& lines = direction == Direction::Received ? received_ : sent_;
+    for (std::string& line : lines.Append(bytes))
+        Keep({time, direction, std::move(line)});
+}
+
+void SessionLog::Keep(Entry entry)
+{
+    entries_.push_back(std::move(entry));
+    if (entries_.size() > lineLimit_)
+        entries_.pop_front();
+}
+
+void SessionLog::Write(std::ostream& out) const
+{
+    std::lock_guard lock(mutex_);
+    const auto writeLine = [&](Time time, Direction direction, const std::string& text) {
+        out << IsoUtcMilliseconds(time) << (direction == Direction::Received ? " RX " : " TX ") << text << '\n';
+    };
+    for (const Entry& entry : entries_)
+        writeLine(entry.time, entry.direction, entry.text);
+}
+
+std::size_t SessionLog::LineCount() const
+{
+    std::lock_guard lock(mutex_);
+    return entries_.size();
+}
+
+}  // namespace qz5::link

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <deque>
+#include <mutex>
+#include <ostream>
+#include <string>
+#include <string_view>
+
+#include "link/ReceivedText.h"
+
+namespace qz5::link {
+
+// Every line that went over the link in this session, received and sent, each with the time its
+// line end passed and its direction; the oldest lines go once the log holds `lineLimit`. Any thread
+// may add; the log takes its own lock for as long as it splits a piece into lines.
+class SessionLog {
+public:
+    using Time = std::chrono::system_clock::time_point;
+    enum class Direction { Received, Sent };
+
+    explicit SessionLog(std::size_t lineLimit = 100'000) : lineLimit_(lineLimit) {}
+
+    // Bytes as they crossed the line; CR LF, a lone CR and a lone LF each end a line.
+    void Add(Direction direction, std::string_view bytes, Time time = std::chrono::system_clock::now());
+
+    // One line per entry: "2026-12-13T09:41:07.250Z RX Speed 45 MPH" (UTC, milliseconds; RX
+    // received, TX sent), oldest first. A line still waiting for its end is not written.
+    void Write(std::ostream& out) const;
+    std::size_t LineCount() const;
+
+private:
+    struct Entry {
+        Time time;
+        Direction direction;
+        std::string text;
+    };
+
+    void Keep(Entry entry);
+
+    const std::size_t lineLimit_;
+    mutable std::mutex mutex_;
+    std::deque<Entry> entries_;
+    ReceivedTextAssembler received_;
+    ReceivedTextAssembler sent_;
+};
+
+// "2026-12-13T09:41:07.250Z"
+std::string IsoUtcMilliseconds(SessionLog::Time time);
+
+}  // namespace qz5::link

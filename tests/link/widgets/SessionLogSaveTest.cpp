@@ -1,0 +1,72 @@
+// File > Save Session Log... writes what crossed the line in this session into a text file.
+
+#include <QAction>
+#include <QCheckBox>
+#include <QFile>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "../../settings/SettingsProfile.h"
+#include "../StreamingUnit.h"
+#include "SimulatedUnit.h"
+#include "app/TForm1.h"
+#include "link/widgets/LinkController.h"
+
+namespace qz5::test {
+namespace {
+
+class SessionLogSave : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        qputenv("XDG_CONFIG_HOME", profile.path().toLocal8Bit());
+        const QByteArray device = QByteArray::fromStdString(unit.devicePath());
+        settings::testing::WriteByHand(profile.path() + "/Tavrin/QZ5Config.ini",
+                                       "baud=115200\n[ports]\nCOM1=" + device + "\n");
+        window = std::make_unique<TForm1>();
+        controller = std::make_unique<link::LinkController>(*window);
+        window->findChild<QCheckBox*>("QuickCon")->setChecked(true);
+    }
+
+    QTemporaryDir profile;
+    sim::SimulatedUnit unit{StreamingWithoutPause()};
+    std::unique_ptr<TForm1> window;
+    std::unique_ptr<link::LinkController> controller;
+};
+
+TEST_F(SessionLogSave, WritesEveryLineShownAndMoreWithTimeAndDirection)
+{
+    window->findChild<QPushButton*>("Connect")->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->Connected() && !controller->Busy(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->Output().Text().split('\n').size() >= 29; }, 10000));
+    window->findChild<QPushButton*>("Connect")->click();  // "Start\n" goes out, and the link closes
+    const QStringList shown = window->Output().Text().split('\n').filter("MPH");
+
+    const QString path = profile.path() + "/session.log";
+    ASSERT_TRUE(controller->SaveSessionLog(path));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString log = QString::fromLatin1(file.readAll());
+    for (const QString& line : shown)
+        EXPECT_TRUE(log.contains(" RX " + line + "\n")) << line.toStdString();
+    EXPECT_TRUE(log.endsWith(" TX Start\n")) << log.right(200).toStdString();
+    EXPECT_GT(log.count('\n'), shown.size());
+}
+
+TEST_F(SessionLogSave, AFileThatCannotBeWrittenIsReportedAndNothingIsLeftBehind)
+{
+    const QString path = profile.path() + "/no-such-folder/session.log";
+    EXPECT_FALSE(controller->SaveSessionLog(path));
+    const auto* box = window->findChild<QMessageBox*>("ErrorBox");
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(box->text().startsWith("Unable to save the session log to " + path)) << box->text().toStdString();
+    EXPECT_FALSE(QFile::exists(path));
+}
+
+}  // namespace
+}  // namespace qz5::test
