@@ -44,12 +44,16 @@ void TProThread::WaitFor()
 
 void TProThread::Execute()
 {
-    if (auto port = OpenLine()) {
+    link::OpenFailure failure;
+    if (auto port = OpenLine(failure)) {
         Handshake(*port);
         if (RequestDownload(*port) && SendRecords(*port))
             ReportStatus(status::kSuccess);
+        if (port->LineDown())
+            view_.ReportLineLost();
     } else {
         ReportError(error::kPortNotOpened);
+        view_.ReportPortProblem(devicePath_ ? std::optional(failure) : std::nullopt);
     }
     if (terminated_)
         ReportError(error::kTerminated);
@@ -57,11 +61,11 @@ void TProThread::Execute()
     view_.RunEnded();
 }
 
-std::unique_ptr<link::SerialPort> TProThread::OpenLine() const
+std::unique_ptr<link::SerialPort> TProThread::OpenLine(link::OpenFailure& failure) const
 {
     if (!devicePath_)
         return nullptr;
-    return link::SerialPort::Open(*devicePath_, line_.lineRate, line_.timeouts);
+    return link::SerialPort::Open(*devicePath_, line_.lineRate, line_.timeouts, &failure);
 }
 
 // "A" goes out after every short read until the unit answers "OK": about every 40 ms while the
@@ -71,7 +75,7 @@ void TProThread::Handshake(link::SerialPort& port)
     ReportStatus(status::kHandshaking);
     char reply[kReplyBytes];
     std::size_t count = 0;
-    while (!terminated_ && !StartsWith(reply, count, kAwake)) {
+    while (!terminated_ && !port.LineDown() && !StartsWith(reply, count, kAwake)) {
         port.Write(kWake);
         count = port.Read(reply, kWakeAnswerBytes);
     }
@@ -146,7 +150,8 @@ std::size_t TProThread::ReadVerdict(link::SerialPort& port, char* verdict)
         return count;
     if (count < kVerdictBytes)
         ReportStatus(status::kErasing);
-    for (int polls = 0; count < kVerdictBytes && polls < line_.erasePolls && !terminated_; ++polls) {
+    for (int polls = 0; count < kVerdictBytes && polls < line_.erasePolls && !terminated_ && !port.LineDown();
+         ++polls) {
         count = port.Read(verdict, kVerdictBytes);
         Pause(line_.erasePollPause);
     }

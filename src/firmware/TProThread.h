@@ -20,6 +20,11 @@ public:
     virtual ~ProgrammingView() = default;
     virtual void ReportStatus(int code) = 0;
     virtual void ReportError(int code) = 0;
+    // Why the port could not be opened, just after its error: where opening failed, or nothing
+    // when the port name maps to no device.
+    virtual void ReportPortProblem(std::optional<link::OpenFailure> /*failure*/) {}
+    // The device went away during the run (a USB adapter pulled): after the run's error.
+    virtual void ReportLineLost() {}
     // recordNumber: the 1-based record being sent; retryCount: resend requests of this run.
     virtual void ReportProgress(int recordNumber, int retryCount) = 0;
     // The last call of a run, after its last report.
@@ -58,7 +63,7 @@ public:
 
 private:
     void Execute();
-    std::unique_ptr<link::SerialPort> OpenLine() const;
+    std::unique_ptr<link::SerialPort> OpenLine(link::OpenFailure& failure) const;
     void Handshake(link::SerialPort& port);
     bool RequestDownload(link::SerialPort& port);
     bool SendRecords(link::SerialPort& port);

@@ -22,6 +22,11 @@ public:
     {
         Record("progress:" + std::to_string(recordNumber) + "/" + std::to_string(retryCount));
     }
+    void ReportPortProblem(std::optional<link::OpenFailure> failure) override
+    {
+        Record(failure ? "port problem" : "no device");
+    }
+    void ReportLineLost() override { Record("line lost"); }
     void RunEnded() override { Record("ended"); }
 
     std::vector<std::string> Events() const

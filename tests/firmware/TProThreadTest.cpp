@@ -277,7 +277,21 @@ TEST_F(Download, AUnitThatHangsUpFailsToRespond)
     ASSERT_TRUE(unit_.waitForRecords(5, 2s));
     unit_.hangUp();
     thread_->WaitFor();
-    EXPECT_EQ(view_.Messages().end()[-2], "error:Unit Failed to Respond");
+    EXPECT_EQ(view_.Messages().end()[-3], "error:Unit Failed to Respond");
+    EXPECT_EQ(view_.Messages().end()[-2], "line lost");
+}
+
+TEST_F(Download, AUnitThatHangsUpWhileErasingEndsTheWaitAtOnce)
+{
+    line_.timeouts = {50, 1, 1, 2, 5};
+    unit_.startLoader(LoaderScript{.verdicts = {{1, {""}}}});
+    Start(unit_.devicePath());
+    ASSERT_TRUE(view_.WaitFor(kErasing, 2s));
+    unit_.hangUp();
+    thread_->WaitFor();
+    EXPECT_LT(pauses_, 500) << "the poll went on after the device had gone";
+    EXPECT_EQ(view_.Messages().end()[-3], "error:Unit Failed to Respond");
+    EXPECT_EQ(view_.Messages().end()[-2], "line lost");
 }
 
 TEST_F(Download, APortThatCannotBeOpenedEndsAtOnce)
@@ -290,7 +304,8 @@ TEST_F(Download, APortThatCannotBeOpenedEndsAtOnce)
         test::ProgrammingRecorder view;
         TProThread thread(device, ListOf(SixRecords()), view, line_);
         thread.WaitFor();
-        EXPECT_EQ(view.Events(), (Events{"error:Failed to open Comm Port", "ended"})) << device.value_or("none");
+        const std::string why = device ? "port problem" : "no device";
+        EXPECT_EQ(view.Events(), (Events{"error:Failed to open Comm Port", why, "ended"})) << device.value_or("none");
     }
     EXPECT_EQ(unit_.received(), "");
 }

@@ -5,6 +5,7 @@
 #include "firmware/ProgrammingMessages.h"
 #include "firmware/widgets/FirmwareFileDialog.h"
 #include "link/PortMap.h"
+#include "link/PortProblem.h"
 #include "settings/SettingsStore.h"
 #include "ui_TProgramForm.h"
 
@@ -107,7 +108,9 @@ void TProgramForm::programClick()
         firstRecordAt_.reset();
     }
     thread_.reset();
-    thread_ = std::make_unique<TProThread>(PortDevice(), records_, static_cast<ProgrammingView&>(*this), line_);
+    runPortName_ = port_ ? port_->currentText().toStdString() : std::string();
+    runDevice_ = PortDevice();
+    thread_ = std::make_unique<TProThread>(runDevice_, records_, static_cast<ProgrammingView&>(*this), line_);
 }
 
 void TProgramForm::abortClick()
@@ -210,6 +213,34 @@ void TProgramForm::ReportStatus(int code)
 void TProgramForm::ReportError(int code)
 {
     ShowStatus(ErrorMessage(code));
+}
+
+// The reason goes beside the status in a box of its own, in words a technician can act on.
+void TProgramForm::ReportPortProblem(std::optional<link::OpenFailure> failure)
+{
+    QMetaObject::invokeMethod(
+        this,
+        [this, failure] {
+            const std::string why =
+                failure ? link::DescribeOpenFailure(*failure, runPortName_, runDevice_.value_or(""), line_.lineRate)
+                        : link::DescribeUnmappedPort(runPortName_);
+            app::ShowErrorBox(this, QString::fromStdString(why), QStringLiteral("Program"));
+        },
+        Qt::QueuedConnection);
+}
+
+void TProgramForm::ReportLineLost()
+{
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            app::ShowErrorBox(this,
+                              QStringLiteral("The device of %1 (%2) went away during the download: check "
+                                             "the cable or the USB adapter, then program again.")
+                                  .arg(QString::fromStdString(runPortName_), QString::fromStdString(runDevice_.value_or(""))),
+                              QStringLiteral("Program"));
+        },
+        Qt::QueuedConnection);
 }
 
 // Only the latest progress matters: one report at a time is on its way to the window. The time

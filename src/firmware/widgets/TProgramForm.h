@@ -72,6 +72,8 @@ private:
     // ProgrammingView, called on the download's thread.
     void ReportStatus(int code) override;
     void ReportError(int code) override;
+    void ReportPortProblem(std::optional<link::OpenFailure> failure) override;
+    void ReportLineLost() override;
     void ReportProgress(int recordNumber, int retryCount) override;
     void RunEnded() override;
 
@@ -87,6 +89,8 @@ private:
     Progress progress_;           // the latest progress report, shown at most once per paint...
     bool progressPosted_ = false;  // ...while one is on its way to the window
     std::optional<std::chrono::steady_clock::time_point> firstRecordAt_;  // of the current download
+    std::string runPortName_;                // the port name the current download opens
+    std::optional<std::string> runDevice_;   // and the device it maps to
 
     std::unique_ptr<TProThread> thread_;  // last: stopped before the fields it reports into go
 };

@@ -416,6 +416,10 @@ TEST_F(ProgramWindow, APortThatIsMissingOrInUseFailsToOpen)
     port.setCurrentText("COM2");
     Click("program");
     EXPECT_TRUE(WaitForStatus("Failed to open Comm Port"));
+    // Why, beside the status: the device behind the name is missing.
+    ASSERT_TRUE(QTest::qWaitFor([] { return !ErrorBoxTexts().isEmpty(); }, 2000));
+    EXPECT_TRUE(ErrorBoxTexts().join('\n').contains("/dev/qz5-no-such-port")) << ErrorBoxTexts().join('\n').toStdString();
+    CloseErrorBoxes();
 
     port.setCurrentText("COM1");
     const auto inUse = link::SerialPort::Open(unit.devicePath(), 9600, {});
@@ -423,6 +427,8 @@ TEST_F(ProgramWindow, APortThatIsMissingOrInUseFailsToOpen)
     Control<QLabel>("status")->clear();
     Click("program");
     EXPECT_TRUE(WaitForStatus("Failed to open Comm Port"));
+    ASSERT_TRUE(QTest::qWaitFor([] { return !ErrorBoxTexts().isEmpty(); }, 2000));
+    EXPECT_TRUE(ErrorBoxTexts().join('\n').contains("in use")) << ErrorBoxTexts().join('\n').toStdString();
     EXPECT_EQ(unit.received(), "");
 }
 
