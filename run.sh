@@ -12,7 +12,7 @@ unit_link="$profile/simulated-unit"
 settings_file="$profile/Tavrin/QZ5Config.ini"
 mkdir -p "$profile/Tavrin"
 
-build/qz5sim --link "$unit_link" > "$profile/qz5sim.log" &
+build/qz5sim --restart-into-loader --link "$unit_link" > "$profile/qz5sim.log" &
 sim_pid=$!
 trap 'kill "$sim_pid" 2>/dev/null || true' EXIT
 for _ in $(seq 50); do [ -e "$unit_link" ] && break; sleep 0.1; done

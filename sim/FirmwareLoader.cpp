@@ -50,4 +50,12 @@ void FirmwareLoader::EndLine(std::vector<LoaderReply>& replies)
     replies.push_back(own == script_.verdicts.end() ? script_.verdict : own->second);
 }
 
+bool FirmwareLoader::TookEndRecord() const
+{
+    if (records_.empty())
+        return false;
+    const std::string& last = records_.back();
+    return last.size() > 1 && last[0] == 'S' && (last[1] == '7' || last[1] == '8' || last[1] == '9');
+}
+
 }  // namespace qz5::sim

@@ -36,6 +36,8 @@ public:
 
     void SwitchOn() { script_.switchedOn = true; }
     const std::vector<std::string>& Records() const { return records_; }
+    // The last record taken ends the file (S7, S8 or S9).
+    bool TookEndRecord() const;
 
 private:
     enum class Phase { Asleep, Awake, TakingRecords };

@@ -71,6 +71,7 @@ struct SimulatedUnit::Impl {
     bool hangUpRequested = false;
     bool hungUp = false;
     std::optional<FirmwareLoader> loader;
+    const bool restartsIntoLoader;
 
     int wakeRead = -1;
     int wakeWrite = -1;
@@ -95,7 +96,7 @@ SimulatedUnit::Impl::Impl(UnitOptions options)
       speeds(std::chrono::milliseconds(std::max(1, options.streamIntervalMs)),
              std::chrono::milliseconds(options.vehicleGapMs)),
       unitRate(options.lineRate), outputOn(options.outputOn),
-      faults(std::move(options.faults))
+      faults(std::move(options.faults)), restartsIntoLoader(options.restartsIntoLoader)
 {
     int ends[2];
     if (pipe2(ends, O_CLOEXEC | O_NONBLOCK) != 0)
@@ -179,6 +180,11 @@ void SimulatedUnit::Impl::receive()
         received.append(bytes, static_cast<std::size_t>(count));
     }
     changed.notify_all();
+    if (restartsIntoLoader && partialLine.empty() && bytes[0] == 'A') {
+        std::lock_guard lock(mutex);
+        if (!loader)
+            loader.emplace(LoaderScript{});
+    }
     if (serveLoader(std::string_view(bytes, static_cast<std::size_t>(count))))
         return;
     for (const char byte : std::string_view(bytes, static_cast<std::size_t>(count))) {
@@ -201,6 +207,8 @@ bool SimulatedUnit::Impl::serveLoader(std::string_view bytes)
         if (!loader)
             return false;
         replies = loader->Receive(bytes);
+        if (restartsIntoLoader && loader->TookEndRecord())
+            loader.reset();  // the new firmware starts
     }
     changed.notify_all();  // the loader may hold new records
     for (const LoaderReply& reply : replies) {

@@ -35,6 +35,10 @@ struct UnitOptions {
     int vehicleGapMs = 400;             // quiet line between two vehicles, longer than a query's
                                         // read total (so a query ends while the unit streams) and
                                         // shorter than the connect probe's; 0: no pause at all
+    bool restartsIntoLoader = false;    // an "A" at the start of a line is taken as the technician
+                                        // switching the unit off and on for a download: the loader
+                                        // answers it, and after the end record the unit runs its
+                                        // firmware again
     Faults faults;
 };
 

@@ -35,6 +35,8 @@ constexpr const char* usage =
     "  --reject-all         refuse every command that would change the unit\n"
     "  --erase MS           clearing the flash takes this long\n"
     "  --loader             wait in the firmware loader from the start (for Program)\n"
+    "  --restart-into-loader  take the programming window's \"A\" as being switched off and on:\n"
+    "                       the loader answers it, and the unit runs again after the download\n"
     "  --help               show this text\n";
 
 struct Settings {
@@ -72,6 +74,7 @@ void parse(int argc, char** argv, Settings& settings)
         {"--long-config-line", [&] { unit.faults.longConfigLine = true; }},
         {"--reject-all", [&] { unit.faults.rejectAll = true; }},
         {"--loader", [&] { settings.loader = true; }},
+        {"--restart-into-loader", [&] { unit.restartsIntoLoader = true; }},
     };
     const std::map<std::string, std::function<void(const std::string&)>> valued{
         {"--link", [&](const std::string& v) { settings.linkPath = v; }},

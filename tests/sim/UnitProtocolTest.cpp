@@ -286,5 +286,20 @@ TEST(UnitRecording, EveryReceivedByteIsKeptInOrder)
     EXPECT_FALSE(unit.waitForReceived("never sent", 50ms));
 }
 
+TEST(UnitLoader, AUnitThatRestartsIntoItsLoaderTakesADownloadAndThenRunsAgain)
+{
+    UnitOptions options = quietUnit();
+    options.restartsIntoLoader = true;
+    SimulatedUnit unit(options);
+    TestPort port(unit.devicePath(), B115200);
+
+    EXPECT_EQ(port.ask("A"), "OK");
+    EXPECT_EQ(port.ask("Download Request\r"), "DATA");
+    EXPECT_EQ(port.ask("S00600004844521B\r"), "y\r");
+    EXPECT_EQ(port.ask("S9030000FC\r"), "y\r");
+
+    EXPECT_THAT(port.ask("Get ID?\n"), HasSubstr("Copyright"));
+}
+
 }  // namespace
 }  // namespace qz5::sim::test
