@@ -2,6 +2,7 @@
 #include "app/TForm1.h"
 #include "firmware/widgets/TProgramForm.h"
 #include "link/widgets/LinkController.h"
+#include "services/widgets/DeviceServices.h"
 #include "settings/TPassForm.h"
 
 #include <QApplication>
@@ -20,6 +21,7 @@ int main(int argc, char** argv)
     mainWindow.AttachWindows(passwordWindow, aboutBox);
     // Declared after the window so that it goes first: the link closes before the window does.
     qz5::link::LinkController link(mainWindow);
+    qz5::services::DeviceServices services(mainWindow, link);
 
     mainWindow.show();
     return application.exec();

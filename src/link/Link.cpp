@@ -6,8 +6,10 @@
 #include <thread>
 
 #include "link/CommandLine.h"
+#include "link/LogTestRepeatThread.h"
 #include "link/ReceiveThread.h"
 #include "link/SerialPort.h"
+#include "link/TransactionWorker.h"
 
 namespace qz5::link {
 
@@ -28,12 +30,21 @@ std::string NormaliseReplyChunk(std::string text)
 }  // namespace
 
 Link::Link(LinkView& view)
-    : view_(view), pauser_([](std::chrono::milliseconds duration) { std::this_thread::sleep_for(duration); })
+    : view_(view),
+      pauser_([](std::chrono::milliseconds duration) { std::this_thread::sleep_for(duration); }),
+      worker_(std::make_unique<TransactionWorker>())
 {
 }
 
 Link::~Link()
 {
+    // The worker finishes its job under way first: it may still use the port and the other threads.
+    worker_.reset();
+    {
+        std::lock_guard guard(repeatMutex_);
+        repeater_.reset();
+        endingRepeaters_.clear();
+    }
     ClosePort();
     std::lock_guard guard(receiverMutex_);
     receiver_.reset();
@@ -62,7 +73,10 @@ std::shared_ptr<SerialPort> Link::CurrentPort() const
 std::size_t Link::WritePort(std::string_view bytes)
 {
     const auto port = CurrentPort();
-    return port ? port->Write(bytes) : 0;
+    if (!port)
+        return 0;
+    std::lock_guard guard(writeMutex_);
+    return port->Write(bytes);
 }
 
 std::size_t Link::ReadPort(char* buffer, std::size_t maxCount)
@@ -127,6 +141,37 @@ void Link::StopReceiving()
         return;
     receiver_->Terminate();
     endingReceivers_.push_back(std::move(receiver_));
+}
+
+void Link::StartLogTestRepeat(std::chrono::milliseconds period)
+{
+    std::lock_guard guard(repeatMutex_);
+    std::erase_if(endingRepeaters_, [](const auto& thread) { return thread->Ended(); });
+    if (repeater_) {
+        repeater_->RequestStop();
+        endingRepeaters_.push_back(std::move(repeater_));
+    }
+    repeater_ = std::make_unique<LogTestRepeatThread>([this] { SendDeviceCommand("Log Test\n"); }, period,
+                                                      repeatPassLock_);
+}
+
+void Link::StopLogTestRepeat()
+{
+    std::lock_guard guard(repeatMutex_);
+    if (!repeater_)
+        return;
+    repeater_->RequestStop();
+    endingRepeaters_.push_back(std::move(repeater_));
+}
+
+void Link::PostTransaction(std::function<void()> job)
+{
+    worker_->Post(std::move(job));
+}
+
+bool Link::TransactionsIdle() const
+{
+    return worker_->Idle();
 }
 
 }  // namespace qz5::link

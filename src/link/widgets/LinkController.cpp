@@ -40,8 +40,7 @@ bool IsEnter(QEvent* event)
 LinkController::LinkController(TForm1& form)
     : QObject(nullptr),
       form_(form),
-      link_(std::make_unique<Link>(static_cast<LinkView&>(*this))),
-      worker_(std::make_unique<TransactionWorker>())
+      link_(std::make_unique<Link>(static_cast<LinkView&>(*this)))
 {
     connect(Control<QPushButton>(form_, "Connect"), &QPushButton::clicked, this, &LinkController::ConnectClick);
     connect(Control<QPushButton>(form_, "RegetInfo"), &QPushButton::clicked, this, &LinkController::RegetInfoClick);
@@ -60,11 +59,10 @@ LinkController::LinkController(TForm1& form)
 LinkController::~LinkController()
 {
     // A sequence under way may be waiting for the window thread: serve it until it has ended.
-    while (!worker_->Idle()) {
+    while (!link_->TransactionsIdle()) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         QThread::msleep(1);
     }
-    worker_.reset();
     link_.reset();
     form_.SetCommandSender({});
 }
@@ -111,7 +109,7 @@ void LinkController::RegetInfoClick()
 void LinkController::RunTransaction(std::function<void()> job)
 {
     blocker_.Block();
-    worker_->Post([this, job = std::move(job)] {
+    link_->PostTransaction([this, job = std::move(job)] {
         job();
         QMetaObject::invokeMethod(
             this,
