@@ -3,6 +3,7 @@
 #include "firmware/widgets/TProgramForm.h"
 #include "link/widgets/LinkController.h"
 #include "services/widgets/DeviceServices.h"
+#include "services/widgets/SpeedPlotWindow.h"
 #include "settings/TPassForm.h"
 
 #include <QApplication>
@@ -21,6 +22,7 @@ int main(int argc, char** argv)
     mainWindow.AttachWindows(passwordWindow, aboutBox);
     // Declared after the window so that it goes first: the link closes before the window does.
     qz5::link::LinkController link(mainWindow);
+    qz5::services::AttachSpeedPlot(mainWindow, link);
     qz5::services::DeviceServices services(mainWindow, link);
 
     mainWindow.show();

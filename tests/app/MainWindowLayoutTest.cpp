@@ -416,6 +416,7 @@ TEST_F(MainWindowTest, MenuEntriesHaveTheirCaptionsShortcutsAndVisibility)
     };
     const Entry entries[] = {
         {"Exit1", "E&xit", "Alt+F4", true},
+        {"SpeedPlot1", "&Speed Plot", "", true},
         {"Program1", "&Program", "Ctrl+P", true},
         {"About1", "&About", "", true},
         {"Password1", "Password", "Alt+Backspace", false},
@@ -431,14 +432,18 @@ TEST_F(MainWindowTest, MenuEntriesHaveTheirCaptionsShortcutsAndVisibility)
     const auto* file = Find<QMenu>(window, "F1");
     EXPECT_EQ(file->title(), QLatin1String("&File"));
     EXPECT_EQ(file->actions(), QList<QAction*>({window.findChild<QAction*>("Exit1")}));
+    const auto* view = Find<QMenu>(window, "View1");
+    EXPECT_EQ(view->title(), QLatin1String("&View"));
+    EXPECT_EQ(view->actions(), QList<QAction*>({window.findChild<QAction*>("SpeedPlot1")}));
     // Program and About are entries of the menu bar itself, not sub-menus.
     const QList<QAction*> bar = Find<QMenuBar>(window, "MainMenu1")->actions();
-    ASSERT_EQ(bar.size(), 4);
+    ASSERT_EQ(bar.size(), 5);
     EXPECT_EQ(bar[0], file->menuAction());
-    EXPECT_EQ(bar[1], window.findChild<QAction*>("Program1"));
-    EXPECT_EQ(bar[2], window.findChild<QAction*>("About1"));
-    EXPECT_EQ(bar[1]->menu(), nullptr);
+    EXPECT_EQ(bar[1], view->menuAction());
+    EXPECT_EQ(bar[2], window.findChild<QAction*>("Program1"));
+    EXPECT_EQ(bar[3], window.findChild<QAction*>("About1"));
     EXPECT_EQ(bar[2]->menu(), nullptr);
+    EXPECT_EQ(bar[3]->menu(), nullptr);
 }
 
 // The named controls of the window as shown, other than the containers.

@@ -197,6 +197,8 @@ void LinkController::ShowReceivedText(const std::string& bytes)
         lines.append(FromUnit(line));
     form_.Output().AppendLines(lines);
     form_.Output().TrimToLimit();
+    if (!lines.isEmpty())
+        emit LinesReceived(lines);
 }
 
 // ConnectView: the transaction worker, or the window thread for a disconnect.

@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -45,6 +46,8 @@ public:
 
 signals:
     void TransactionFinished();
+    // Whole lines the receive thread read, as the Output pane shows them.
+    void LinesReceived(const QStringList& lines);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
