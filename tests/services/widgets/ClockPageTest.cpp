@@ -52,7 +52,7 @@ TEST_F(ClockPage, SetRadarDateNamesTheFirstBoxThatIsNoWholeNumberAndSendsNothing
     FillBoxes({"", "1", "2", "3", "4", "5"});
     Click("SetDate");
     EXPECT_EQ(ErrorTexts().size(), 1) << "a year that is no positive number is passed over quietly";
-    EXPECT_EQ(Received("never"), "");
+    EXPECT_FALSE(unit.waitForReceived("\n", std::chrono::milliseconds(300)));
 }
 
 TEST_F(ClockPage, GetRadarDateFillsTheBoxesWhileTheWindowKeepsRunning)

@@ -125,12 +125,9 @@ TEST_F(FlashClearWindow, ClearGivesTheSerialNumberBackAndReadsTheUnitAgain)
     ASSERT_TRUE(WaitForTransaction());
 
     EXPECT_EQ(unit.received(), "Clear Flash\nSerial Number: 1234\nGet Configuration?\nGet ID?\n");
-    const QStringList lines = OutputLines();
-    const auto wait = lines.indexOf("Please Wait.....");
-    ASSERT_GE(wait, 0);
-    EXPECT_EQ(lines.indexOf("Serial Number: 1234"), wait + 1);
-    EXPECT_GT(lines.indexOf("Reget Info"), wait);
-    EXPECT_EQ(lines.last(), "Done");
+    // The query's report fills the pane at full access; the order of the clear's own lines is
+    // checked beside the link.
+    EXPECT_EQ(OutputLines().last(), "Done");
     EXPECT_TRUE(window->Connected());
     EXPECT_GT(ticks, 5) << "the event loop ran during the clear";
 }
