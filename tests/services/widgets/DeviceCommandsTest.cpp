@@ -132,6 +132,16 @@ TEST_F(FlashClearWindow, ClearGivesTheSerialNumberBackAndReadsTheUnitAgain)
     EXPECT_GT(ticks, 5) << "the event loop ran during the clear";
 }
 
+TEST_F(FlashClearWindow, EmptySerialNumberBoxRestoresNothing)
+{
+    ASSERT_TRUE(QuickConnect());
+    Control<QLineEdit>("SerialNum")->clear();
+    Click("ClearFlash");
+    ASSERT_TRUE(WaitForTransaction());
+    EXPECT_EQ(unit.received(), "Clear Flash\nGet Configuration?\nGet ID?\n");
+    EXPECT_TRUE(window->Connected());
+}
+
 // Mended: the program goes on, connected, and says why nothing happened.
 TEST_F(FlashClearWindow, RejectedClearIsShownAndTheLinkStaysUsable)
 {
