@@ -8,6 +8,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-charts-dev libqt6opengl6-dev libgl-dev
   libsodium-dev
   libgtest-dev libgmock-dev
+  srecord binutils
   fonts-dejavu-core
 )
 

@@ -76,6 +76,8 @@ constexpr std::array rows{
     ReportRow{"Minimum Magnitude", "30", Form::Decimal},
     ReportRow{"Noise Ceiling", "42,7", Form::NoiseCeiling},
     ReportRow{"V Min Peak Delta", "6", Form::Fixed},
+    // Newer than the configuration program: it does not know this key.
+    ReportRow{"Filter Taps", "16", Form::Fixed},
 };
 
 constexpr std::array<std::string_view, 15> protocolNames{

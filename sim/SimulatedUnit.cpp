@@ -11,6 +11,7 @@
 #include <condition_variable>
 #include <fcntl.h>
 #include <mutex>
+#include <optional>
 #include <poll.h>
 #include <stdexcept>
 #include <thread>
@@ -60,6 +61,8 @@ struct SimulatedUnit::Impl {
 
     std::atomic<bool> outputOn;
 
+    std::atomic<std::chrono::steady_clock::rep> lastWriteEnded{0};
+
     mutable std::mutex mutex;
     mutable std::condition_variable changed;
     std::string received;  // guarded by mutex, as are the fields below
@@ -67,6 +70,7 @@ struct SimulatedUnit::Impl {
     bool stopping = false;
     bool hangUpRequested = false;
     bool hungUp = false;
+    std::optional<FirmwareLoader> loader;
 
     int wakeRead = -1;
     int wakeWrite = -1;
@@ -78,6 +82,7 @@ struct SimulatedUnit::Impl {
     bool serveHangUp();
     int pollTimeout() const;
     void receive();
+    bool serveLoader(std::string_view bytes);
     void answer(std::string_view line);
     void streamSpeedLine();
     void emit(std::string_view bytes, const Faults& faults);
@@ -174,6 +179,8 @@ void SimulatedUnit::Impl::receive()
         received.append(bytes, static_cast<std::size_t>(count));
     }
     changed.notify_all();
+    if (serveLoader(std::string_view(bytes, static_cast<std::size_t>(count))))
+        return;
     for (const char byte : std::string_view(bytes, static_cast<std::size_t>(count))) {
         if (byte != '\r' && byte != '\n') {
             partialLine += byte;
@@ -183,6 +190,25 @@ void SimulatedUnit::Impl::receive()
         partialLine.clear();
         answer(line);
     }
+}
+
+// False when the unit runs its normal firmware, not the loader.
+bool SimulatedUnit::Impl::serveLoader(std::string_view bytes)
+{
+    std::vector<LoaderReply> replies;
+    {
+        std::lock_guard lock(mutex);
+        if (!loader)
+            return false;
+        replies = loader->Receive(bytes);
+    }
+    changed.notify_all();  // the loader may hold new records
+    for (const LoaderReply& reply : replies) {
+        if (!pause(reply.delay))
+            break;
+        write(reply.bytes);
+    }
+    return true;
 }
 
 void SimulatedUnit::Impl::answer(std::string_view line)
@@ -238,6 +264,12 @@ void SimulatedUnit::Impl::write(std::string_view bytes)
             return;
         bytes.remove_prefix(static_cast<std::size_t>(count));
     }
+    lastWriteEnded = std::chrono::steady_clock::now().time_since_epoch().count();
+}
+
+std::chrono::steady_clock::time_point SimulatedUnit::lastWriteEnded() const
+{
+    return std::chrono::steady_clock::time_point(std::chrono::steady_clock::duration(impl_->lastWriteEnded.load()));
 }
 
 SimulatedUnit::SimulatedUnit(UnitOptions options) : impl_(std::make_unique<Impl>(std::move(options))) {}
@@ -287,6 +319,37 @@ void SimulatedUnit::setOutputOn(bool on)
 bool SimulatedUnit::outputOn() const
 {
     return impl_->outputOn;
+}
+
+void SimulatedUnit::startLoader(LoaderScript script)
+{
+    {
+        std::lock_guard lock(impl_->mutex);
+        impl_->loader.emplace(std::move(script));
+    }
+    impl_->outputOn = false;
+    impl_->wake();
+}
+
+void SimulatedUnit::switchOnLoader()
+{
+    std::lock_guard lock(impl_->mutex);
+    if (impl_->loader)
+        impl_->loader->SwitchOn();
+}
+
+std::vector<std::string> SimulatedUnit::loadedRecords() const
+{
+    std::lock_guard lock(impl_->mutex);
+    return impl_->loader ? impl_->loader->Records() : std::vector<std::string>();
+}
+
+bool SimulatedUnit::waitForRecords(std::size_t count, std::chrono::milliseconds timeout) const
+{
+    std::unique_lock lock(impl_->mutex);
+    return impl_->changed.wait_for(lock, timeout, [&] {
+        return impl_->loader && impl_->loader->Records().size() >= count;
+    });
 }
 
 void SimulatedUnit::hangUp()

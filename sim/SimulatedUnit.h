@@ -1,10 +1,13 @@
 #pragma once
 
+#include "FirmwareLoader.h"
+
 #include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace qz5::sim {
 
@@ -56,10 +59,21 @@ public:
     void clearReceived();
     // Waits until received() contains needle; false on time-out.
     bool waitForReceived(std::string_view needle, std::chrono::milliseconds timeout) const;
+    // When the unit's last write to the line ended, for benchmarks that time the program's reads.
+    std::chrono::steady_clock::time_point lastWriteEnded() const;
 
     void setFaults(const Faults& faults);
     void setOutputOn(bool on);
     bool outputOn() const;
+
+    // The unit restarts into its firmware loader: from now on it streams nothing and every byte
+    // it receives goes to the loader, which answers as the script says.
+    void startLoader(LoaderScript script);
+    // A loader started switched off is switched on: it answers the next "A".
+    void switchOnLoader();
+    // Every record the loader received, in order, each ending in its CR.
+    std::vector<std::string> loadedRecords() const;
+    bool waitForRecords(std::size_t count, std::chrono::milliseconds timeout) const;
 
     // The line vanishes: the master side is closed, as when a USB adapter is pulled.
     void hangUp();

@@ -37,11 +37,13 @@ constexpr const char* usage =
     "  --erase-confirmations N   clearing the flash ends with the Nth \"OK\" confirmation\n"
     "  --erase-never        clearing the flash never ends (\"OK\" is always answered \"BUSY\")\n"
     "  --clock-line TEXT    answer \"Time?\" with TEXT instead of the clock\n"
+    "  --loader             wait in the firmware loader from the start (for Program)\n"
     "  --help               show this text\n";
 
 struct Settings {
     UnitOptions unit;
     std::string linkPath;
+    bool loader = false;
 };
 
 std::optional<std::string> lineEndOf(const std::string& name)
@@ -73,6 +75,7 @@ void parse(int argc, char** argv, Settings& settings)
         {"--long-config-line", [&] { unit.faults.longConfigLine = true; }},
         {"--reject-all", [&] { unit.faults.rejectAll = true; }},
         {"--erase-never", [&] { unit.faults.eraseConfirmations = -1; }},
+        {"--loader", [&] { settings.loader = true; }},
     };
     const std::map<std::string, std::function<void(const std::string&)>> valued{
         {"--link", [&](const std::string& v) { settings.linkPath = v; }},
@@ -145,6 +148,8 @@ int main(int argc, char** argv)
 
     try {
         qz5::sim::SimulatedUnit unit(settings.unit);
+        if (settings.loader)
+            unit.startLoader({});
         if (!settings.linkPath.empty())
             makeLink(settings.linkPath, unit.devicePath());
         std::cout << unit.devicePath() << std::endl;

@@ -1,5 +1,10 @@
 #include "app/ConnectedControls.h"
 
+#include <iterator>
+#include <vector>
+
+#include "config/SettingBindings.h"
+
 namespace qz5::app {
 
 namespace {
@@ -8,37 +13,39 @@ namespace {
 constexpr UsableWhile kOn = UsableWhile::Connected;
 constexpr UsableWhile kOff = UsableWhile::Disconnected;
 
-// The buttons of the unit first, then the port choice, then every setting, in the order they are
+// The controls of the link, the device services and the unit's buttons, in the order they are
 // switched.
 constexpr ConnectedControl kConnectedControls[] = {
-    {"OK", kOn}, {"Defaults", kOn}, {"Reboot", kOn}, {"Port", kOff}, {"Baud", kOff}, {"MPH", kOn},
-    {"KPH", kOn}, {"FPS", kOn}, {"MPS", kOn}, {"Ka", kOn}, {"K", kOn}, {"UpdateRate", kOn},
-    {"Report_All", kOn}, {"Report_Approach", kOn}, {"Report_Recede", kOn}, {"Select_Fast", kOn},
-    {"Select_Strong", kOn}, {"NewBaudRate", kOn}, {"Date_Year", kOn}, {"Date_Mon", kOn},
-    {"Date_Day", kOn}, {"Date_Hour", kOn}, {"Date_Min", kOn}, {"Date_Sec", kOn}, {"GetDate", kOn},
-    {"GetPCDate", kOn}, {"SetDate", kOn}, {"Radar_Label", kOn}, {"Radar_On", kOn},
-    {"Radar_Off", kOn}, {"Lock_Cont", kOn}, {"Lock_Hold", kOn}, {"SpeedHoldTime", kOn},
-    {"MaxSpeed", kOn}, {"MinSpeed", kOn}, {"Sensitivity", kOn}, {"SerialProtocol", kOn},
-    {"ViewConfig", kOn}, {"Start", kOn}, {"Stop", kOn}, {"LogStatus", kOn}, {"LogTest", kOn},
-    {"LogTestRepeat", kOn}, {"LogGet", kOn}, {"LogReset", kOn}, {"CustomProtocol", kOn},
-    {"GetID", kOn}, {"RegetInfo", kOn}, {"CosHorz", kOn}, {"CosVert", kOn}, {"ZeroSuppress", kOn},
-    {"Calibrate", kOn}, {"v5v2", kOn}, {"v7v2", kOn}, {"v1v9", kOn}, {"v3v3", kOn}, {"v5v0", kOn},
-    {"Vgunn", kOn}, {"LockDelta", kOn}, {"LooseK", kOn}, {"TightK", kOn}, {"DeltaLockCount", kOn},
-    {"SpeedIncreaseCount", kOn}, {"tau", kOn}, {"LeftNoiseFloor", kOn}, {"RightNoiseFloor", kOn},
-    {"SampleFreqDivider", kOn}, {"Bitshift", kOn}, {"Deadband", kOn}, {"Vmsc", kOn}, {"Vssl", kOn},
-    {"MaxTPD", kOn}, {"MinTPD", kOn}, {"MaxAPD", kOn}, {"MinAPD", kOn}, {"PhaseOffset", kOn},
-    {"Accelerometer", kOn}, {"rtc", kOn}, {"Squelch", kOn}, {"SpeedLock", kOn},
-    {"DispVehicles", kOn}, {"DispFractional", kOn}, {"Error_Reporting", kOn}, {"ClearFlash", kOn},
+    {"OK", kOn}, {"Defaults", kOn}, {"Reboot", kOn}, {"Port", kOff}, {"Baud", kOff}, {"GetDate", kOn},
+    {"GetPCDate", kOn}, {"SetDate", kOn}, {"Radar_Label", kOn}, {"ViewConfig", kOn}, {"Start", kOn},
+    {"Stop", kOn}, {"LogStatus", kOn}, {"LogTest", kOn}, {"LogTestRepeat", kOn}, {"LogGet", kOn},
+    {"LogReset", kOn}, {"GetID", kOn}, {"RegetInfo", kOn}, {"Calibrate", kOn}, {"ClearFlash", kOn},
     {"TimeBut", kOn}, {"SelectedSerial", kOn}, {"SerialNumEntry", kOn}, {"SerialNumList", kOn},
-    {"AddSerialNum", kOn}, {"DeleteSelected", kOn}, {"MinimumMagnitude", kOn},
-    {"NoiseCeiling", kOn},
+    {"AddSerialNum", kOn}, {"DeleteSelected", kOn},
 };
+
+// The buttons and other controls above, then every setting that the binding table lets the user
+// change while connected.
+std::vector<ConnectedControl> AllConnectedControls()
+{
+    std::vector<ConnectedControl> all(std::begin(kConnectedControls), std::end(kConnectedControls));
+    for (const config::SettingBinding& binding : config::SettingBindings()) {
+        if (!binding.usableWhileConnected)
+            continue;
+        for (const config::RadioChoice& choice : binding.choices)
+            all.push_back({choice.control, kOn});
+        for (std::string_view control : binding.controls)
+            all.push_back({control, kOn});
+    }
+    return all;
+}
 
 }  // namespace
 
 std::span<const ConnectedControl> ConnectedControls()
 {
-    return kConnectedControls;
+    static const std::vector<ConnectedControl> all = AllConnectedControls();
+    return all;
 }
 
 }  // namespace qz5::app

@@ -4,7 +4,9 @@
 #include "app/ConnectedControls.h"
 #include "app/ControlLookup.h"
 #include "app/ErrorBox.h"
+#include "app/PageShelf.h"
 #include "app/TabPages.h"
+#include "config/widgets/SettingsControls.h"
 #include "settings/AccessLevelView.h"
 #include "settings/SettingsStore.h"
 #include "ui_TForm1.h"
@@ -92,7 +94,14 @@ void TForm1::BuildWindow()
     qz5::app::AddTabPages(ui_->PageControl1);
     // Room for every page, also for those that an access level or the unit's report shows later.
     ui_->PageControl1->setMinimumSize(ui_->PageControl1->sizeHint());
+    pages_ = std::make_unique<qz5::app::PageShelf>(*ui_->PageControl1);
     PutActionButtonsAfterPages();
+    settings_ = std::make_unique<qz5::config::SettingsControls>(
+        *this, qz5::config::SettingsControls::UnitButtons{ui_->OK, ui_->Reboot, ui_->Defaults},
+        [this](const std::string& line) {
+            if (sendCommand_)
+                sendCommand_(line);
+        });
 }
 
 // The pages join the focus chain at its end; the buttons under the Output pane go back behind
@@ -148,14 +157,31 @@ void TForm1::RestoreSavedSettings()
 
 void TForm1::ShowStartPages()
 {
+    ShowAllowedPages();
     ui_->PageControl1->setCurrentWidget(Control<QWidget>("Tab_General"));
-    for (const char* page : {"Tab_TimeDate", "Tab_TLX", "Tab_Logs"})
-        SetPageVisible(page, false);
 }
 
-void TForm1::SetPageVisible(const char* page, bool visible)
+void TForm1::ShowAllowedPages()
 {
-    ui_->PageControl1->setTabVisible(ui_->PageControl1->indexOf(Control<QWidget>(page)), visible);
+    pages_->ShowAllowed([this](std::string_view page) {
+        return settings::PageAllowed(page, access_, reportedPages_);
+    });
+}
+
+qz5::config::SettingsControls& TForm1::Settings()
+{
+    return *settings_;
+}
+
+const settings::ReportedPages& TForm1::ReportedPages() const
+{
+    return reportedPages_;
+}
+
+void TForm1::SetReportedPages(const settings::ReportedPages& reported)
+{
+    reportedPages_ = reported;
+    ShowAllowedPages();
 }
 
 template <typename T>
@@ -216,6 +242,7 @@ QLineEdit* TForm1::PasswordBox() const
 void TForm1::ApplyAccessLevel()
 {
     access_ = settings::ApplyAccessLevel(this, accessCodes_);
+    ShowAllowedPages();
 }
 
 const settings::AccessFlags& TForm1::Access() const

@@ -2,6 +2,7 @@
 
 #include "app/OutputPane.h"
 #include "settings/AccessLevels.h"
+#include "settings/PageAccess.h"
 
 #include <QMainWindow>
 #include <functional>
@@ -10,6 +11,12 @@
 
 class QLabel;
 class QLineEdit;
+namespace qz5::app {
+class PageShelf;
+}
+namespace qz5::config {
+class SettingsControls;
+}
 namespace Ui {
 class TForm1;
 }
@@ -39,8 +46,13 @@ public:
     // The box that holds the stored form of the password; the password window fills it.
     QLineEdit* PasswordBox() const;
 
-    // Shows or hides a page of PageControl1, named by its objectName.
-    void SetPageVisible(const char* page, bool visible);
+    // The unit's settings controls, their handlers and the report application.
+    qz5::config::SettingsControls& Settings();
+
+    // What the last report said about the Time/Date and TLX pages. Which pages the window offers
+    // follows from this and the access level, decided in one place (PageAllowed).
+    const qz5::settings::ReportedPages& ReportedPages() const;
+    void SetReportedPages(const qz5::settings::ReportedPages& reported);
 
     // Shows what the access level of the `password` box allows and keeps its flags.
     void ApplyAccessLevel();
@@ -64,6 +76,7 @@ private:
     void FitAndCentre();
     void RestoreSavedSettings();
     void ShowStartPages();
+    void ShowAllowedPages();
     void PortChange();
     void FormClose();
     template <typename T>
@@ -74,6 +87,9 @@ private:
     std::unique_ptr<qz5::app::OutputPane> output_;
     const qz5::settings::AccessCodes accessCodes_;
     qz5::settings::AccessFlags access_;
+    qz5::settings::ReportedPages reportedPages_;
+    std::unique_ptr<qz5::app::PageShelf> pages_;
+    std::unique_ptr<qz5::config::SettingsControls> settings_;
     bool connected_ = false;
     bool exiting_ = false;
     std::function<void(const std::string&)> sendCommand_;

@@ -1,5 +1,6 @@
 #include "about/TAboutForm.h"
 #include "app/TForm1.h"
+#include "firmware/widgets/ProgramMenu.h"
 #include "firmware/widgets/TProgramForm.h"
 #include "link/widgets/LinkController.h"
 #include "services/widgets/DeviceServices.h"
@@ -15,7 +16,7 @@ int main(int argc, char** argv)
     // The main window owns the other windows: they stay hidden until asked for, live as long as
     // the program, and do not keep it running once the main window has closed.
     TForm1 mainWindow;
-    new qz5::firmware::TProgramForm(&mainWindow);
+    auto* programWindow = new qz5::firmware::TProgramForm(&mainWindow);
     auto* passwordWindow = new qz5::settings::TPassForm(
         mainWindow.PasswordBox(), [&mainWindow] { mainWindow.ApplyAccessLevel(); }, &mainWindow);
     auto* aboutBox = new qz5::about::TAboutForm(&mainWindow);
@@ -24,6 +25,7 @@ int main(int argc, char** argv)
     qz5::link::LinkController link(mainWindow);
     qz5::services::AttachSpeedPlot(mainWindow, link);
     qz5::services::DeviceServices services(mainWindow, link);
+    qz5::firmware::AttachProgramMenu(mainWindow, link, *programWindow);
 
     mainWindow.show();
     return application.exec();

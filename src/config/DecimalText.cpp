@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <utility>
 #include <limits>
 
 namespace qz5::config {
@@ -25,6 +29,11 @@ SignedDigits SplitSign(std::string_view text)
         text.remove_prefix(1);
     }
     return {negative, text};
+}
+
+std::string NotAFloatMessage(std::string_view text)
+{
+    return "'" + std::string(text) + "' is not a valid floating point value";
 }
 
 bool IsDigits(std::string_view text)
@@ -83,7 +92,36 @@ DecimalTextResult FormatWithPoint(std::string_view text, std::size_t point, int 
     if (const std::optional<double> number = ReadDecimalNumber(kept)) {
         return {ShortestDecimalText(*number), std::nullopt};
     }
-    return {"", "'" + std::string(kept) + "' is not a valid floating point value"};
+    return {"", NotAFloatMessage(kept)};
+}
+
+// The significant digits of a non-zero value rounded to 15 of them, without trailing zeros, and
+// the power of ten of the first digit.
+std::pair<std::string, int> SignificantDigits(double magnitude)
+{
+    std::array<char, 40> text{};
+    std::snprintf(text.data(), text.size(), "%.14e", magnitude);
+    const std::string_view written(text.data());
+    const std::size_t exponent = written.find('e');
+    std::string digits = std::string(written.substr(0, 1)) + std::string(written.substr(2, exponent - 2));
+    digits.erase(digits.find_last_not_of('0') + 1);
+    return {digits, std::atoi(text.data() + exponent + 1)};
+}
+
+std::string FixedText(const std::string& digits, int power)
+{
+    if (power < 0)
+        return "0." + std::string(static_cast<std::size_t>(-power - 1), '0') + digits;
+    const std::size_t wholeDigits = static_cast<std::size_t>(power) + 1;
+    if (digits.size() <= wholeDigits)
+        return digits + std::string(wholeDigits - digits.size(), '0');
+    return digits.substr(0, wholeDigits) + "." + digits.substr(wholeDigits);
+}
+
+std::string ScientificText(const std::string& digits, int power)
+{
+    const std::string mantissa = digits.size() == 1 ? digits : digits.substr(0, 1) + "." + digits.substr(1);
+    return mantissa + "E" + std::to_string(power);
 }
 
 }  // namespace
@@ -123,6 +161,36 @@ DecimalTextResult FormatDecimalText(std::string_view text, int decimals, double 
         return {WholeNumberText(*number), std::nullopt};
     }
     return {std::move(fallbackText), std::nullopt};
+}
+
+}  // namespace qz5::config
+
+namespace qz5::config {
+
+ParsedDecimal ParseDecimalText(std::string_view text, float fallback)
+{
+    text = text.substr(0, text.find('\r'));
+    const std::size_t point = text.find('.');
+    if (point == std::string_view::npos) {
+        const std::optional<std::int32_t> number = ReadWholeNumber(text);
+        return {number && *number != kNoWholeNumber ? static_cast<float>(*number) : fallback, std::nullopt};
+    }
+    if (!IsDecimalPart(text.substr(0, point)) || !IsDecimalPart(text.substr(point + 1)))
+        return {fallback, std::nullopt};
+    if (const std::optional<double> number = ReadDecimalNumber(text))
+        return {static_cast<float>(*number), std::nullopt};
+    return {fallback, NotAFloatMessage(text)};
+}
+
+std::string GeneralNumberText(double value)
+{
+    constexpr double kSmallest = 0.00001;
+    constexpr int kMostWholeDigits = 15;
+    if (value == 0.0)
+        return "0";
+    const auto [digits, power] = SignificantDigits(std::fabs(value));
+    const bool scientific = std::fabs(value) < kSmallest || power >= kMostWholeDigits;
+    return (value < 0 ? "-" : "") + (scientific ? ScientificText(digits, power) : FixedText(digits, power));
 }
 
 }  // namespace qz5::config

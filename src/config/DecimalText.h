@@ -24,4 +24,18 @@ struct DecimalTextResult {
 };
 DecimalTextResult FormatDecimalText(std::string_view text, int decimals, double fallback);
 
+// The number in a typed text, held in single precision: a whole number (not -589), or a text with
+// a point whose two parts are whole numbers (neither -567) read as a decimal number; otherwise the
+// fallback. `error` is set, and `value` is meaningless, when both parts pass but the whole is no
+// decimal number (as 1.-5).
+struct ParsedDecimal {
+    float value = 0;
+    std::optional<std::string> error;  // "'%s' is not a valid floating point value"
+};
+ParsedDecimal ParseDecimalText(std::string_view text, float fallback);
+
+// A number in the general form: at most 15 significant digits, no trailing zeros, a point only
+// with a fraction; scientific (1E-6, 1.5E20) below 0.00001 in size or from 15 digits before the point.
+std::string GeneralNumberText(double value);
+
 }  // namespace qz5::config

@@ -10,9 +10,13 @@
 #include <QStringList>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QLineEdit>
 #include <QWidget>
 #include <gtest/gtest.h>
 #include <ostream>
+
+#include "app/TForm1.h"
+#include "settings/AccessLevels.h"
 
 // Readable texts in the messages of failed expectations.
 inline void PrintTo(const QString& text, std::ostream* out)
@@ -77,6 +81,15 @@ T* Find(const QWidget& window, const char* name)
     T* control = window.findChild<T*>(QLatin1String(name));
     EXPECT_NE(control, nullptr) << name;
     return control;
+}
+
+// Level 1 (the window's own codes, as loaded when it was made) and a report of a TLX unit with a
+// clock: every page is offered.
+inline void UnlockEveryPage(TForm1& window)
+{
+    window.PasswordBox()->setText(QString::fromStdString(settings::AccessCodes::Load().VerifierOf(1)));
+    window.ApplyAccessLevel();
+    window.SetReportedPages({.clock = true, .tlx = true});
 }
 
 inline bool PageShown(const QWidget& window, const char* page)

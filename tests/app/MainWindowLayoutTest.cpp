@@ -7,6 +7,7 @@
 #include "app/TForm1.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
@@ -224,6 +225,18 @@ QString ExpectedAccessibleName(const ControlRow& row)
     return QString::fromUtf8(row.name);
 }
 
+// What a screen reader announces for the control: its accessible name (its caption, its label or a
+// name of its own), or for a list (whose name is its current text on this platform) the label
+// related to it.
+QStringList AnnouncedNames(const QWidget* control)
+{
+    QAccessibleInterface* self = QAccessible::queryAccessibleInterface(const_cast<QWidget*>(control));
+    QStringList names{Stripped(self->text(QAccessible::Name)), control->accessibleName()};
+    for (const auto& [label, relation] : self->relations(QAccessible::Label))
+        names.append(Stripped(label->text(QAccessible::Name)));
+    return names;
+}
+
 bool ExpectedEnabled(Enabled enabled, bool connected)
 {
     switch (enabled) {
@@ -248,7 +261,8 @@ TEST_F(MainWindowTest, EveryControlHasItsNameKindTextLabelAndStartState)
         EXPECT_EQ(LabelsOf(window, control),
                   *row.label ? QStringList{QString::fromUtf8(row.label)} : QStringList());
         if (row.kind != Kind::Label) {
-            EXPECT_EQ(control->accessibleName(), ExpectedAccessibleName(row));
+            EXPECT_TRUE(AnnouncedNames(control).contains(ExpectedAccessibleName(row)))
+                << AnnouncedNames(control).join('|').toStdString();
         }
         EXPECT_EQ(control->isEnabled(), ExpectedEnabled(row.enabled, false));
         if (const auto* button = qobject_cast<const QAbstractButton*>(control)) {
@@ -397,7 +411,8 @@ TEST_F(MainWindowTest, PagesComeInTabOrderWithTheirCaptions)
         {"Tab_Logs", "Logs"},       {"Tab_Master", "Master/Slave"}, {"Tab_CAS", "CAS"},
         {"Tab_Debug", "Debug"},     {"Tab_ID", "ID"},
     };
-    const TForm1 window;
+    TForm1 window;
+    testing::UnlockEveryPage(window);
     const auto* tabs = Find<QTabWidget>(window, "PageControl1");
     ASSERT_EQ(tabs->count(), 8);
     for (int i = 0; i < tabs->count(); ++i) {
@@ -464,12 +479,13 @@ QList<QWidget*> ShownControls(QWidget& window)
 TEST_F(MainWindowTest, OnEveryPageNothingIsCutOffOrOverlaps)
 {
     TForm1 window;
+    testing::UnlockEveryPage(window);
     auto* tabs = Find<QTabWidget>(window, "PageControl1");
+    ASSERT_EQ(tabs->count(), 8);
     for (const char* hidden : {"QuickCon", "pwd", "password"})
         Find(window, hidden)->show();
     window.show();
     for (int page = 0; page < tabs->count(); ++page) {
-        tabs->setTabVisible(page, true);
         tabs->setCurrentIndex(page);
         QApplication::processEvents();
         SCOPED_TRACE(tabs->tabText(page).toStdString());

@@ -27,18 +27,14 @@ protected:
 };
 
 struct Shown {
-    bool master, logs, debug, cas, quickCon, passwordField;
+    bool quickCon, passwordField;
 };
 
-TEST_F(AccessLevelViewTest, EachLevelShowsItsTabsAndControls)
+TEST_F(AccessLevelViewTest, EachLevelShowsItsControls)
 {
     const std::pair<std::optional<int>, Shown> rows[] = {
-        {1, {true, true, true, true, true, true}},
-        {2, {false, false, true, true, false, false}},
-        {3, {false, false, false, true, false, false}},
-        {4, {false, false, false, false, false, false}},
-        {100, {false, false, false, false, false, true}},
-        {std::nullopt, {false, false, false, false, false, false}},
+        {1, {true, true}},   {2, {false, false}},   {3, {false, false}},
+        {4, {false, false}}, {100, {false, true}}, {std::nullopt, {false, false}},
     };
     for (const auto& [level, shown] : rows) {
         FakeMainWindow window;
@@ -50,12 +46,6 @@ TEST_F(AccessLevelViewTest, EachLevelShowsItsTabsAndControls)
 
         SCOPED_TRACE(level.value_or(-1));
         EXPECT_EQ(flags, FlagsForLevel(level));
-        EXPECT_EQ(window.TabShown("Tab_Master"), shown.master);
-        EXPECT_EQ(window.TabShown("Tab_Logs"), shown.logs);
-        EXPECT_EQ(window.TabShown("Tab_Debug"), shown.debug);
-        EXPECT_EQ(window.TabShown("Tab_CAS"), shown.cas);
-        EXPECT_TRUE(window.TabShown("Tab_ID"));
-        EXPECT_TRUE(window.TabShown("Tab_General"));
         EXPECT_EQ(!window.quickCon->isHidden(), shown.quickCon);
         EXPECT_FALSE(window.quickCon->isChecked());
         EXPECT_EQ(!window.pwd->isHidden(), shown.passwordField);
@@ -64,7 +54,7 @@ TEST_F(AccessLevelViewTest, EachLevelShowsItsTabsAndControls)
     }
 }
 
-TEST_F(AccessLevelViewTest, AWrongCodeAfterLevelOneHidesTheTabsButNotThePasswordField)
+TEST_F(AccessLevelViewTest, AWrongCodeAfterLevelOneHidesQuickConButNotThePasswordField)
 {
     EnterStoredValue(1);
     ApplyAccessLevel(&window_, codes_);
@@ -74,9 +64,6 @@ TEST_F(AccessLevelViewTest, AWrongCodeAfterLevelOneHidesTheTabsButNotThePassword
     const AccessFlags flags = ApplyAccessLevel(&window_, codes_);
 
     EXPECT_EQ(flags, AccessFlags{});
-    for (const char* page : {"Tab_Master", "Tab_Logs", "Tab_Debug", "Tab_CAS"})
-        EXPECT_FALSE(window_.TabShown(page)) << page;
-    EXPECT_TRUE(window_.TabShown("Tab_ID"));
     EXPECT_TRUE(window_.quickCon->isHidden());
     EXPECT_FALSE(window_.quickCon->isChecked());
     EXPECT_FALSE(window_.pwd->isHidden());
@@ -87,7 +74,6 @@ TEST_F(AccessLevelViewTest, TheTypedCodeItselfIsNoStoredValue)
 {
     window_.password->setText(QString::fromLatin1(testing::TestCodeOf(1)));
     EXPECT_EQ(ApplyAccessLevel(&window_, codes_), AccessFlags{});
-    EXPECT_FALSE(window_.TabShown("Tab_Master"));
 }
 
 }  // namespace

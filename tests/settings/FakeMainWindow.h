@@ -11,6 +11,9 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "settings/AccessLevels.h"
+#include "settings/PageAccess.h"
+
 namespace qz5::settings::testing {
 
 class FakeMainWindow : public QMainWindow {
@@ -46,9 +49,11 @@ public:
         tabs->setTabVisible(tabs->count() - 1, false);  // Tab_ID is shown by the access level
     }
 
+    // Whether the main window would offer the page for the level that the password box selects.
     bool TabShown(const char* page) const
     {
-        return tabs->isTabVisible(tabs->indexOf(tabs->findChild<QWidget*>(QLatin1String(page))));
+        const auto level = AccessCodes::Load().LevelOfStoredValue(password->text().toStdString());
+        return PageAllowed(page, FlagsForLevel(level), {});
     }
 
     QTabWidget* tabs;

@@ -21,8 +21,9 @@ UnitOptions quietUnit()
     return options;
 }
 
-// Every key the program's vocabulary knows, in lower case.
-const std::set<std::string> vocabulary{
+// Every key the unit reports, in lower case: the program's vocabulary, and "filter taps", a key
+// newer than the program.
+const std::set<std::string> vocabulary{"filter taps",
     "max direction counter", "fft bin bitshift", "min apd", "max apd", "min tpd", "max tpd",
     "phase offset", "v sample start location", "v max slope counter", "zero suppress", "continuous",
     "error reporting", "ps max delta", "horizontal", "vertical", "deadband", "left channel",

@@ -12,6 +12,7 @@
 #include "app/TForm1.h"
 #include "app/UnitText.h"
 #include "config/widgets/ConfigurationReport.h"
+#include "config/widgets/SettingsControls.h"
 #include "link/PortMap.h"
 #include "settings/SettingsStore.h"
 
@@ -53,6 +54,9 @@ LinkController::LinkController(TForm1& form)
     RememberSelectedSerial();
 
     form_.SetCommandSender([this](const std::string& line) { link_->SendDeviceCommand(line); });
+    form_.Settings().SetQueryRunner([this](const config::SettingsControls::QueryJob& job) {
+        RunTransaction([this, job] { job(*link_, *this); });
+    });
     ShowPortDevicesAsTips(CurrentPortMap());
 }
 
@@ -65,6 +69,7 @@ LinkController::~LinkController()
     }
     link_.reset();
     form_.SetCommandSender({});
+    form_.Settings().SetQueryRunner({});
 }
 
 bool LinkController::eventFilter(QObject* watched, QEvent* event)
@@ -223,10 +228,7 @@ void LinkController::UnrecognisedLine(const std::string& line)
 
 void LinkController::HideReportedPages()
 {
-    RunOnWindow([&] {
-        for (const char* page : {"Tab_TimeDate", "Tab_TLX"})
-            form_.SetPageVisible(page, false);
-    });
+    RunOnWindow([&] { form_.SetReportedPages({}); });
 }
 
 void LinkController::AppendOutputLine(const std::string& line)

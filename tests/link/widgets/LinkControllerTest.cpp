@@ -86,7 +86,9 @@ TEST_F(ConnectedWindow, ConnectQuietsQueriesAndEnablesTheControls)
 {
     ASSERT_TRUE(ConnectNow());
 
-    EXPECT_EQ(unit.received(), "STOP\rOK\rGet Configuration?\nGet ID?\n");
+    // The report's settings are sent back between the two questions (see the configuration tests).
+    EXPECT_TRUE(unit.received().starts_with("STOP\rOK\rGet Configuration?\n")) << unit.received();
+    EXPECT_TRUE(unit.received().ends_with("Get ID?\n")) << unit.received();
     EXPECT_EQ(window->StatusText(), "Connected");
     EXPECT_EQ(Control<QPushButton>("Connect")->text(), "Disconnect");
     EXPECT_TRUE(OutputLines().contains("Connected"));
@@ -218,7 +220,7 @@ TEST_F(ConnectedWindow, UnknownKeysAreShownWithFullAccessOnly)
     ASSERT_TRUE(ConnectNow());
     // The pane keeps its last 29 lines: the identity report's keys end it.
     const QStringList lines = OutputLines();
-    const auto unknown = lines.indexOf("UNKNOWN CMD=App ID");
+    const auto unknown = lines.indexOf("UNKNOWN CMD=Filter Taps");
     ASSERT_GE(unknown, 0) << window->Output().Text().toStdString();
     EXPECT_TRUE(lines.at(unknown + 1).startsWith("VAL=")) << lines.at(unknown + 1).toStdString();
 }

@@ -1,0 +1,82 @@
+#pragma once
+
+#include "firmware/SRecordFile.h"
+#include "link/SerialPort.h"
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+
+namespace qz5::firmware {
+
+// Where a download reports. Called on the download's own thread; an implementation must hand the
+// reports on without making the download wait for the window.
+class ProgrammingView {
+public:
+    virtual ~ProgrammingView() = default;
+    virtual void ReportStatus(int code) = 0;
+    virtual void ReportError(int code) = 0;
+    // recordNumber: the 1-based record being sent; retryCount: resend requests of this run.
+    virtual void ReportProgress(int recordNumber, int retryCount) = 0;
+    // The last call of a run, after its last report.
+    virtual void RunEnded() = 0;
+};
+
+// The line settings of a download. The defaults are the unit loader's; tests shorten the waits.
+struct ProgrammingLine {
+    int lineRate = 115200;
+    link::PortTimeouts timeouts{50, 10, 10, 2, 5};
+    int erasePolls = 500;                        // polls for the verdict of the first records
+    std::chrono::milliseconds erasePollPause{200};
+    std::function<void(std::chrono::milliseconds)> pause;  // sleeps the whole pause when unset
+};
+
+// One firmware download on a thread of its own, started at construction: wakes the unit's loader
+// with "A" until it answers "OK", asks for a download, then sends the records one at a time and
+// reads the unit's verdict after each. Stop requests are looked at between the steps; a read,
+// write or pause in progress runs to its end. The port is closed on every path.
+class TProThread {
+public:
+    // devicePath: the device of the chosen port, nothing when the name maps to no device.
+    TProThread(std::optional<std::string> devicePath, std::shared_ptr<const RecordList> records,
+               ProgrammingView& view, ProgrammingLine line = {});
+    // Stops the run and waits for its end.
+    ~TProThread();
+
+    TProThread(const TProThread&) = delete;
+    TProThread& operator=(const TProThread&) = delete;
+
+    void Terminate() { terminated_ = true; }
+    // Waits for the run to end.
+    void WaitFor();
+    // True once the run has made its last report.
+    bool Ended() const { return ended_; }
+
+private:
+    void Execute();
+    std::unique_ptr<link::SerialPort> OpenLine() const;
+    void Handshake(link::SerialPort& port);
+    bool RequestDownload(link::SerialPort& port);
+    bool SendRecords(link::SerialPort& port);
+    std::size_t ReadVerdict(link::SerialPort& port, char* verdict);
+    void Pause(std::chrono::milliseconds length) const;
+    void ReportStatus(int code) { view_.ReportStatus(code); }
+    void ReportError(int code) { view_.ReportError(code); }
+    void ReportProgress() { view_.ReportProgress(recordNumber_, retryCount_); }
+
+    const std::optional<std::string> devicePath_;
+    const std::shared_ptr<const RecordList> records_;
+    ProgrammingView& view_;
+    const ProgrammingLine line_;
+    std::atomic<bool> terminated_{false};
+    std::atomic<bool> ended_{false};
+    int recordNumber_ = 0;
+    int retryCount_ = 0;
+    std::thread thread_;  // last: starts once every field above is set
+};
+
+}  // namespace qz5::firmware

@@ -1,0 +1,143 @@
+// The configuration protocol against the simulated unit on a real pseudo-terminal: what the unit
+// receives, byte for byte and in order, when a report is applied, a setting changed and the
+// defaults restored.
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "../../settings/SettingsProfile.h"
+#include "SimulatedUnit.h"
+#include "app/TForm1.h"
+#include "link/widgets/LinkController.h"
+
+namespace qz5::config {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr int kTransactionMs = 10000;
+
+// What the factory unit's report makes the window send back, in report order.
+constexpr const char* kFirstReportSends =
+    "Speed Lock: T\nRadar: T\nDisplay Fractional: T\nSpeed Lock: T\nTarget Select: Fast\n"
+    "Target Report: All\nSquelch: T\nrtc: T\nRadar Band: Ka\nSpeed Format: MPH\n";
+
+sim::UnitOptions QuietUnit()
+{
+    sim::UnitOptions options;
+    options.outputOn = false;
+    return options;
+}
+
+class ConfigurationOnTheLine : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        qputenv("XDG_CONFIG_HOME", profile.path().toLocal8Bit());
+        settings::testing::WriteByHand(profile.path() + "/Tavrin/QZ5Config.ini",
+                                       "baud=115200\n[ports]\nCOM1=" +
+                                           QByteArray::fromStdString(unit.devicePath()) + "\n");
+        window = std::make_unique<TForm1>();
+        controller = std::make_unique<link::LinkController>(*window);
+    }
+
+    // Pauses of the transactions are recorded and take no time.
+    void SpeedUpPauses()
+    {
+        controller->link().SetPauser([this](std::chrono::milliseconds pause) {
+            std::lock_guard guard(pausesMutex);
+            pauses.push_back(pause);
+        });
+    }
+
+    void Click(const char* name)
+    {
+        window->findChild<QAbstractButton*>(QLatin1String(name))->click();
+    }
+
+    bool WaitForTransaction()
+    {
+        return QTest::qWaitFor([&] { return !controller->Busy(); }, kTransactionMs);
+    }
+
+    bool ConnectNow()
+    {
+        Click("Connect");
+        return WaitForTransaction() && window->Connected();
+    }
+
+    QStringList OutputLines() { return window->Output().Text().split('\n'); }
+
+    QTemporaryDir profile;
+    sim::SimulatedUnit unit{QuietUnit()};
+    std::unique_ptr<TForm1> window;
+    std::unique_ptr<link::LinkController> controller;
+    std::mutex pausesMutex;
+    std::vector<std::chrono::milliseconds> pauses;
+};
+
+TEST_F(ConfigurationOnTheLine, TheFirstReportSendsEachGroupAndSwitchOnceUnechoedAndTheSecondNothing)
+{
+    ASSERT_TRUE(ConnectNow());
+    EXPECT_EQ(unit.received(),
+              std::string("STOP\rOK\rGet Configuration?\n") + kFirstReportSends + "Get ID?\n");
+    EXPECT_FALSE(window->Output().Text().contains(">")) << window->Output().Text().toStdString();
+    EXPECT_TRUE(window->findChild<QRadioButton*>("MPH")->isChecked());
+
+    SpeedUpPauses();
+    unit.clearReceived();
+    Click("RegetInfo");
+    ASSERT_TRUE(WaitForTransaction());
+    EXPECT_EQ(unit.received(), "Stop\nStop\nGet Configuration?\nGet ID?\n");
+}
+
+TEST_F(ConfigurationOnTheLine, AChangedSettingIsSentEchoedAndComesBackInTheNextReport)
+{
+    SpeedUpPauses();
+    ASSERT_TRUE(ConnectNow());
+    unit.clearReceived();
+
+    Click("KPH");
+    ASSERT_TRUE(unit.waitForReceived("Speed Format: KPH\n", 2s));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return OutputLines().contains(">Speed Format: KPH"); }, 2000));
+    Click("RegetInfo");
+    ASSERT_TRUE(WaitForTransaction());
+
+    EXPECT_EQ(unit.received(), "Speed Format: KPH\nStop\nStop\nGet Configuration?\nGet ID?\n");
+    EXPECT_TRUE(window->findChild<QRadioButton*>("KPH")->isChecked());
+}
+
+TEST_F(ConfigurationOnTheLine, DefaultsWaitsFiveSecondsThenReadsEverythingAgain)
+{
+    SpeedUpPauses();
+    ASSERT_TRUE(ConnectNow());
+    Click("KPH");
+    ASSERT_TRUE(unit.waitForReceived("Speed Format: KPH\n", 2s));
+    unit.clearReceived();
+    pauses.clear();
+
+    Click("Defaults");
+    EXPECT_TRUE(controller->Busy()) << "the sequence runs on the transaction worker";
+    ASSERT_TRUE(WaitForTransaction());
+
+    // The unit is back at MPH: the report selects it, and its button sends it back.
+    EXPECT_EQ(unit.received(), "Defaults\nStop\nStop\nGet Configuration?\nSpeed Format: MPH\nGet ID?\n");
+    EXPECT_EQ(pauses, (std::vector<std::chrono::milliseconds>{5000ms, 1000ms, 1000ms}));
+    const QStringList lines = OutputLines();
+    const auto wait = lines.indexOf("Please Wait....");
+    ASSERT_GE(wait, 0) << window->Output().Text().toStdString();
+    EXPECT_GT(lines.indexOf(">Defaults"), wait) << window->Output().Text().toStdString();
+    EXPECT_GT(lines.indexOf("Reget Info"), lines.indexOf(">Defaults"));
+    EXPECT_GT(lines.indexOf("Done"), lines.indexOf("Reget Info"));
+    EXPECT_TRUE(window->findChild<QRadioButton*>("MPH")->isChecked());
+}
+
+}  // namespace
+}  // namespace qz5::config

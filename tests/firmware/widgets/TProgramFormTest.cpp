@@ -1,0 +1,430 @@
+// The programming window against the simulated unit on a pseudo-terminal: loading, the file
+// dialog, starting, stopping and replacing downloads, and what the window shows of them.
+
+#include "firmware/widgets/TProgramForm.h"
+
+#include "firmware/widgets/FirmwareFileDialog.h"
+
+#include "../../settings/SettingsProfile.h"
+#include "../FirmwareFiles.h"
+#include "../QuietUnit.h"
+#include "SimulatedUnit.h"
+#include "link/SerialPort.h"
+#include "settings/SettingsStore.h"
+
+#include <QComboBox>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QRegularExpression>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <thread>
+
+namespace qz5::firmware {
+namespace {
+
+using namespace std::chrono_literals;
+
+const std::vector<std::string> kLines = {
+    "S00600004844521B", "S1130000285F245F2212226A000424290008237C2A",
+    "S11300100002000800082629001853812341001813", "S113002041E900084E42234300182342000824A952",
+    "S107003000144ED492", "S9030000FC"};
+
+std::string FileOf(const std::vector<std::string>& lines)
+{
+    std::string content;
+    for (const std::string& line : lines)
+        content += line + "\r\n";
+    return content;
+}
+
+std::vector<std::string> RecordsOf(const std::vector<std::string>& lines)
+{
+    std::vector<std::string> records;
+    for (const std::string& line : lines)
+        records.push_back(line + "\r");
+    return records;
+}
+
+QStringList ErrorBoxTexts()
+{
+    QStringList texts;
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (auto* box = qobject_cast<QMessageBox*>(window); box && window->objectName() == "ErrorBox")
+            texts.append(box->windowTitle() + ": " + box->text());
+    return texts;
+}
+
+void CloseErrorBoxes()
+{
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window->objectName() == "ErrorBox")
+            delete window;
+}
+
+class ProgramWindow : public settings::testing::UserProfileTest {
+protected:
+    void SetUp() override
+    {
+        UserProfileTest::SetUp();
+        WriteUserFile("[ports]\nCOM1=" + QByteArray::fromStdString(unit.devicePath()) +
+                      "\nCOM2=/dev/qz5-no-such-port\n");
+        port.addItems({"COM1", "COM2"});
+        goodFile = QString::fromStdString(files.Write("unit.m00", FileOf(kLines)));
+    }
+    void TearDown() override
+    {
+        form.reset();
+        CloseErrorBoxes();
+        UserProfileTest::TearDown();
+    }
+
+    void MakeForm()
+    {
+        form = std::make_unique<TProgramForm>();
+        form->AttachMainWindow(&port, &connectButton);
+        form->SetProgrammingLine({.pause = [](std::chrono::milliseconds) { std::this_thread::sleep_for(1ms); }});
+        form->SetFilePicker([this](const QString& initial) {
+            pickerCalls.append(initial);
+            return nextPick;
+        });
+    }
+
+    template <typename Widget = QWidget>
+    Widget* Control(const char* name) const
+    {
+        auto* control = form->findChild<Widget*>(QLatin1String(name));
+        EXPECT_NE(control, nullptr) << name;
+        return control;
+    }
+    QString Status() const { return Control<QLabel>("status")->text(); }
+    QProgressBar* Bar() const { return Control<QProgressBar>("ProgressBar"); }
+    void Click(const char* button) { QTest::mouseClick(Control<QPushButton>(button), Qt::LeftButton); }
+    ::testing::AssertionResult WaitForStatus(const QString& text, int ms = 5000)
+    {
+        if (QTest::qWaitFor([&] { return Status() == text; }, ms))
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "status \"" << Status().toStdString() << "\"";
+    }
+
+    sim::SimulatedUnit unit{sim::test::QuietUnit()};
+    test::FileFolder files;
+    QString goodFile;
+    QComboBox port;
+    QPushButton connectButton;
+    std::optional<QString> nextPick;
+    QStringList pickerCalls;
+    std::unique_ptr<TProgramForm> form;
+};
+
+TEST_F(ProgramWindow, ShowsItsControlsWithTheirCaptions)
+{
+    MakeForm();
+    EXPECT_EQ(form->windowTitle(), "Programming Status");
+    const std::pair<const char*, const char*> captions[] = {
+        {"Label1", "S Record File:"}, {"SelectFile", "Select File"}, {"program", "Program"},
+        {"abort", "Abort"},           {"Label3", "Retries:"},       {"retries", "0"},
+    };
+    for (const auto& [name, text] : captions) {
+        const auto* control = Control(name);
+        const auto* label = qobject_cast<const QLabel*>(control);
+        const auto* button = qobject_cast<const QPushButton*>(control);
+        EXPECT_EQ(label ? label->text() : button->text(), QLatin1String(text)) << name;
+    }
+    EXPECT_EQ(Control<QLabel>("Label1")->buddy(), Control("filepath"));
+    EXPECT_EQ(Control("retries")->accessibleName(), "Retries");
+    EXPECT_EQ(Control<QLabel>("status")->frameShape(), QFrame::Panel);
+    EXPECT_TRUE(Control<QLabel>("status")->alignment() & Qt::AlignLeft);
+    EXPECT_EQ(Bar()->minimum(), 0);
+    EXPECT_EQ(form->pos(), QPoint(100, 100));
+}
+
+TEST_F(ProgramWindow, ProgramIsFirstInTabOrder)
+{
+    MakeForm();
+    form->show();
+    QWidget* first = form->nextInFocusChain();
+    while (first != form.get() && !(first->focusPolicy() & Qt::TabFocus))
+        first = first->nextInFocusChain();
+    EXPECT_EQ(first->objectName(), "program");
+}
+
+TEST_F(ProgramWindow, StartsWithTheSavedFileLoaded)
+{
+    ASSERT_TRUE(settings::SaveFilePath(goodFile));
+    MakeForm();
+    EXPECT_EQ(Control<QLineEdit>("filepath")->text(), goodFile);
+    EXPECT_EQ(Status(), "File Loaded");
+    EXPECT_EQ(Bar()->maximum(), int(kLines.size()));
+}
+
+TEST_F(ProgramWindow, StartsEmptyWithoutASavedFile)
+{
+    MakeForm();
+    EXPECT_EQ(Control<QLineEdit>("filepath")->text(), "");
+    EXPECT_EQ(Status(), "Loading File");
+}
+
+TEST_F(ProgramWindow, StartsWithItsLayoutPathWhenTheStoreCannotBeRead)
+{
+    ASSERT_TRUE(QFile::remove(UserFile()));
+    ASSERT_TRUE(QDir().mkpath(UserFile()));  // a folder where the file should be
+    MakeForm();
+    EXPECT_EQ(Control<QLineEdit>("filepath")->text(), "filepath");
+    EXPECT_EQ(Status(), "File Not Found OR File Not Formatted Correctly");
+}
+
+TEST_F(ProgramWindow, ASavedFileThatEndsInsideARecordIsReportedAndTheProgramGoesOn)
+{
+    std::string truncated = FileOf(kLines);
+    truncated.resize(truncated.size() - 4);
+    ASSERT_TRUE(settings::SaveFilePath(QString::fromStdString(files.Write("cut.m00", truncated))));
+    MakeForm();
+    EXPECT_EQ(ErrorBoxTexts(), QStringList{"ERROR: Read Error (#100)"});
+    EXPECT_EQ(Status(), "File Not Found OR File Not Formatted Correctly");
+    Click("program");
+    QTest::qWait(100);
+    EXPECT_EQ(unit.received(), "");
+}
+
+TEST_F(ProgramWindow, DownloadsTheFileAndShowsTheRun)
+{
+    unit.startLoader({.verdicts = {{3, {"R\r"}}}});
+    ASSERT_TRUE(settings::SaveFilePath(goodFile));
+    MakeForm();
+    form->show();
+    Click("program");
+    ASSERT_TRUE(WaitForStatus("Success"));
+    auto expected = RecordsOf(kLines);
+    expected.insert(expected.begin() + 2, expected[2]);
+    EXPECT_EQ(unit.loadedRecords(), expected);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Bar()->value() == int(kLines.size()); }, 1000));
+    EXPECT_EQ(Control<QLabel>("retries")->text(), "1");
+}
+
+TEST_F(ProgramWindow, ShowsRecordsPerSecondAndTheTimeLeftWhileDownloading)
+{
+    // A unit that takes 25 ms over each record: under 40 records a second.
+    unit.startLoader({.verdict = {"y\r", 25ms}});
+    std::vector<std::string> lines;
+    for (int i = 0; i < 30; ++i)
+        lines.push_back(kLines[1]);
+    ASSERT_TRUE(settings::SaveFilePath(QString::fromStdString(files.Write("long.m00", FileOf(lines)))));
+    MakeForm();
+    ProgrammingLine slowerVerdicts;
+    slowerVerdicts.timeouts.readTotalConstant = 200;
+    form->SetProgrammingLine(slowerVerdicts);
+    Click("program");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return unit.loadedRecords().size() >= 12; }, 5000));
+    const QString pace = Control<QLabel>("pace")->text();
+    const QRegularExpression format(R"(^(\d+) records/s, 0:(\d\d) left$)");
+    const auto match = format.match(pace);
+    ASSERT_TRUE(match.hasMatch()) << pace.toStdString();
+    EXPECT_GE(match.captured(1).toInt(), 15) << pace.toStdString();
+    EXPECT_LE(match.captured(1).toInt(), 40) << pace.toStdString();
+    EXPECT_GE(match.captured(2).toInt(), 0) << pace.toStdString();
+    EXPECT_LE(match.captured(2).toInt(), 2) << pace.toStdString();
+    Click("abort");
+}
+
+TEST_F(ProgramWindow, ProgramReadsTheFileAgainBeforeEachDownload)
+{
+    unit.startLoader({});
+    ASSERT_TRUE(settings::SaveFilePath(goodFile));
+    MakeForm();
+    const std::vector<std::string> changed(kLines.begin() + 1, kLines.end() - 1);
+    files.Write("unit.m00", FileOf(changed));
+    Click("program");
+    ASSERT_TRUE(WaitForStatus("Success"));
+    EXPECT_EQ(unit.loadedRecords(), RecordsOf(changed));
+    EXPECT_EQ(Bar()->maximum(), int(changed.size()));
+}
+
+TEST_F(ProgramWindow, AFileThatVanishedBeforeProgramStartsNothing)
+{
+    unit.startLoader({});
+    ASSERT_TRUE(settings::SaveFilePath(goodFile));
+    MakeForm();
+    ASSERT_TRUE(QFile::remove(goodFile));
+    Click("program");
+    EXPECT_EQ(Status(), "File Not Found OR File Not Formatted Correctly");
+    QTest::qWait(100);
+    EXPECT_EQ(unit.received(), "");
+    EXPECT_TRUE(ErrorBoxTexts().isEmpty());
+}
+
+TEST_F(ProgramWindow, ProgramWithoutAPathAsksForAFile)
+{
+    unit.startLoader({});
+    MakeForm();
+    Click("program");  // cancelled, nothing loaded before
+    EXPECT_EQ(pickerCalls, QStringList{""});
+    QTest::qWait(100);
+    EXPECT_EQ(unit.received(), "");
+
+    nextPick = goodFile;
+    Click("program");
+    ASSERT_TRUE(WaitForStatus("Success"));
+    EXPECT_EQ(Control<QLineEdit>("filepath")->text(), goodFile);
+    EXPECT_EQ(settings::RestoreFilePath(), goodFile);
+    EXPECT_EQ(unit.loadedRecords(), RecordsOf(kLines));
+}
+
+TEST_F(ProgramWindow, ACancelledDialogKeepsTheRecordsOfTheLastLoad)
+{
+    unit.startLoader({});
+    ASSERT_TRUE(settings::SaveFilePath(goodFile));
+    MakeForm();
+    Click("SelectFile");  // cancelled: the path empties, the records stay
+    EXPECT_EQ(Control<QLineEdit>("filepath")->text(), "");
+    EXPECT_EQ(settings::RestoreFilePath(), goodFile);
+    ASSERT_TRUE(QFile::remove(goodFile));
+
+    Click("program");  // cancelled again: no file is read
+    ASSERT_TRUE(WaitForStatus("Success"));
+    EXPECT_EQ(unit.loadedRecords(), RecordsOf(kLines));
+}
+
+TEST_F(ProgramWindow, TheDialogStartsAtTheFirst255CharactersOfThePath)
+{
+    MakeForm();
+    const QString longPath = "/" + QString(300, 'p');
+    Control<QLineEdit>("filepath")->setText(longPath);
+    Click("SelectFile");
+    EXPECT_EQ(pickerCalls, QStringList{longPath.left(255)});
+}
+
+TEST_F(ProgramWindow, APathTooLongToStoreIsReportedAndStillLoaded)
+{
+    std::filesystem::path folder = files.path();
+    for (int i = 0; i < 3; ++i)
+        folder /= std::string(90, char('a' + i));
+    std::filesystem::create_directories(folder);
+    const std::string longPath = (folder / "unit.m00").string();
+    ASSERT_GT(longPath.size(), 259u);
+    std::ofstream(longPath, std::ios::binary) << FileOf(kLines);
+    MakeForm();
+    nextPick = QString::fromStdString(longPath);
+    Click("SelectFile");
+    EXPECT_EQ(ErrorBoxTexts(), QStringList{"CS_ERROR: Altered Values Not Set"});
+    EXPECT_EQ(settings::RestoreFilePath(), "");
+    EXPECT_EQ(Status(), "File Loaded");
+    EXPECT_EQ(Bar()->maximum(), int(kLines.size()));
+}
+
+TEST(FirmwareFileDialog, OffersSRecordFilesFirstThenAllFiles)
+{
+    QFileDialog dialog;
+    SetUpFirmwareFileDialog(dialog, "/tmp/unit.m00");
+    EXPECT_EQ(dialog.nameFilters(), (QStringList{"S Records (*.m00)", "All Files (*)"}));
+    EXPECT_EQ(dialog.selectedNameFilter(), "S Records (*.m00)");
+    EXPECT_EQ(dialog.fileMode(), QFileDialog::ExistingFile);
+    EXPECT_EQ(dialog.acceptMode(), QFileDialog::AcceptOpen);
+    EXPECT_EQ(dialog.selectedFiles(), QStringList{"/tmp/unit.m00"});
+}
+
+TEST_F(ProgramWindow, AbortStopsTheDownloadAndHasTheLastWord)
+{
+    unit.startLoader({.switchedOn = false});
+    ASSERT_TRUE(settings::SaveFilePath(goodFile));
+    MakeForm();
+    Click("program");
+    ASSERT_TRUE(WaitForStatus("Handshaking (turn on unit now)"));
+    ASSERT_TRUE(unit.waitForReceived("AA", 2s));
+    Click("abort");
+    EXPECT_EQ(Status(), "Aborted");
+    EXPECT_TRUE(unit.received().ends_with("Download Request\r"));
+    QTest::qWait(200);
+    EXPECT_EQ(Status(), "Aborted");
+
+    Control<QLabel>("status")->setText("unchanged");
+    Click("abort");  // no download any more
+    EXPECT_EQ(Status(), "unchanged");
+}
+
+TEST_F(ProgramWindow, AbortAfterTheEndOfADownloadStillSaysAborted)
+{
+    unit.startLoader({});
+    ASSERT_TRUE(settings::SaveFilePath(goodFile));
+    MakeForm();
+    Click("program");
+    ASSERT_TRUE(WaitForStatus("Success"));
+    Click("abort");
+    EXPECT_EQ(Status(), "Aborted");
+}
+
+TEST_F(ProgramWindow, ProgramDuringADownloadStartsOverFromTheFirstRecord)
+{
+    unit.startLoader({.verdicts = {{3, {"y\r", 300ms}}}});
+    ASSERT_TRUE(settings::SaveFilePath(goodFile));
+    MakeForm();
+    Click("program");
+    ASSERT_TRUE(unit.waitForRecords(3, 3s));
+    Click("program");
+    ASSERT_TRUE(WaitForStatus("Success"));
+    auto expected = RecordsOf(kLines);
+    expected.insert(expected.begin(), expected.begin(), expected.begin() + 3);
+    EXPECT_EQ(unit.loadedRecords(), expected);
+}
+
+TEST_F(ProgramWindow, PickingAFileDuringADownloadStopsTheDownloadFirst)
+{
+    unit.startLoader({.verdicts = {{2, {"y\r", 300ms}}}});
+    ASSERT_TRUE(settings::SaveFilePath(goodFile));
+    MakeForm();
+    Click("program");
+    ASSERT_TRUE(unit.waitForRecords(2, 3s));
+    nextPick = QString::fromStdString(files.Write("other.m00", FileOf({kLines[0]})));
+    Click("SelectFile");
+    EXPECT_EQ(Status(), "File Loaded");
+    EXPECT_EQ(Bar()->maximum(), 1);
+    QTest::qWait(300);
+    EXPECT_EQ(unit.loadedRecords().size(), 2u);
+    EXPECT_EQ(Status(), "File Loaded");
+}
+
+TEST_F(ProgramWindow, ConnectIsDisabledWhileShownAndHidingStopsTheDownload)
+{
+    unit.startLoader({.verdicts = {{2, {"y\r", 300ms}}}});
+    ASSERT_TRUE(settings::SaveFilePath(goodFile));
+    MakeForm();
+    form->Program1Click();
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_FALSE(connectButton.isEnabled());
+    Click("program");
+    ASSERT_TRUE(unit.waitForRecords(2, 3s));
+    form->close();
+    EXPECT_EQ(Status(), "Programming Thread Terminated");  // its last report, shown before the hide ends
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_TRUE(connectButton.isEnabled());
+    QTest::qWait(300);
+    EXPECT_EQ(unit.loadedRecords().size(), 2u);
+}
+
+TEST_F(ProgramWindow, APortThatIsMissingOrInUseFailsToOpen)
+{
+    ASSERT_TRUE(settings::SaveFilePath(goodFile));
+    MakeForm();
+    port.setCurrentText("COM2");
+    Click("program");
+    EXPECT_TRUE(WaitForStatus("Failed to open Comm Port"));
+
+    port.setCurrentText("COM1");
+    const auto inUse = link::SerialPort::Open(unit.devicePath(), 9600, {});
+    ASSERT_NE(inUse, nullptr);
+    Control<QLabel>("status")->clear();
+    Click("program");
+    EXPECT_TRUE(WaitForStatus("Failed to open Comm Port"));
+    EXPECT_EQ(unit.received(), "");
+}
+
+}  // namespace
+}  // namespace qz5::firmware
