@@ -2,6 +2,7 @@
 // unit and the flash clear, from the window to the simulated unit.
 
 #include <QTimer>
+#include <gmock/gmock.h>
 #include <chrono>
 
 #include "ServicesFixture.h"
@@ -11,6 +12,10 @@ namespace {
 
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
+using ::testing::EndsWith;
+using ::testing::HasSubstr;
+using ::testing::Not;
+using ::testing::StartsWith;
 
 using DeviceCommands = ServicesWindow;
 
@@ -124,7 +129,9 @@ TEST_F(FlashClearWindow, ClearGivesTheSerialNumberBackAndReadsTheUnitAgain)
     Click("ClearFlash");
     ASSERT_TRUE(WaitForTransaction());
 
-    EXPECT_EQ(unit.received(), "Clear Flash\nSerial Number: 1234\nGet Configuration?\nGet ID?\n");
+    // The report of the closing query sends its report-driven commands back between the questions.
+    EXPECT_THAT(unit.received(), StartsWith("Clear Flash\nSerial Number: 1234\nGet Configuration?\n"));
+    EXPECT_THAT(unit.received(), EndsWith("Get ID?\n"));
     // The query's report fills the pane at full access; the order of the clear's own lines is
     // checked beside the link.
     EXPECT_EQ(OutputLines().last(), "Done");
@@ -138,8 +145,10 @@ TEST_F(FlashClearWindow, EmptySerialNumberBoxRestoresNothing)
     Control<QLineEdit>("SerialNum")->clear();
     Click("ClearFlash");
     ASSERT_TRUE(WaitForTransaction());
-    EXPECT_EQ(unit.received(), "Clear Flash\nGet Configuration?\nGet ID?\n");
+    EXPECT_THAT(unit.received(), StartsWith("Clear Flash\nGet Configuration?\n"));
+    EXPECT_THAT(unit.received(), Not(HasSubstr("Serial Number")));
     EXPECT_TRUE(window->Connected());
+    EXPECT_TRUE(Control("SerialNum")->isEnabled()) << "the unit reports serial number 0 after the clear";
 }
 
 // Mended: the program goes on, connected, and says why nothing happened.
