@@ -28,9 +28,15 @@ struct OneLineButton {
 
 // Each button sends its line and waits for nothing; the answer reaches the Output pane.
 constexpr OneLineButton kOneLineButtons[] = {
-    {"Start", "Start\n"},         {"Stop", "Stop\n"},           {"GetID", "Get ID?\n"},
-    {"ViewConfig", "Get Configuration?\n"}, {"Calibrate", "calibrate\n"}, {"LogStatus", "Log Status\n"},
-    {"LogTest", "Log Test\n"},    {"LogGet", "Log Get\n"},      {"LogReset", "Log Reset\n"},
+    {"Start", "Start\n"},
+    {"Stop", "Stop\n"},
+    {"GetID", "Get ID?\n"},
+    {"ViewConfig", "Get Configuration?\n"},
+    {"Calibrate", "calibrate\n"},
+    {"LogStatus", "Log Status\n"},
+    {"LogTest", "Log Test\n"},
+    {"LogGet", "Log Get\n"},
+    {"LogReset", "Log Reset\n"},
 };
 
 std::string Latin1(const QString& text)

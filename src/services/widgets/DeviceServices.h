@@ -10,7 +10,10 @@ namespace qz5::services {
 // console, the flash clear and the serial-number list. Made after the link controller and gone
 // before it.
 struct DeviceServices {
-    DeviceServices(TForm1& form, link::LinkController& link) : clock(form, link), commands(form, link), serials(form) {}
+    DeviceServices(TForm1& form, link::LinkController& link)
+        : clock(form, link), commands(form, link), serials(form)
+    {
+    }
 
     ClockPage clock;
     DeviceCommands commands;

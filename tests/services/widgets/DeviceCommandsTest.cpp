@@ -23,9 +23,10 @@ TEST_F(DeviceCommands, EachButtonSendsItsLineAndEchoesIt)
 {
     ASSERT_TRUE(QuickConnect());
     const std::pair<const char*, const char*> buttons[] = {
-        {"Start", "Start"},         {"Stop", "Stop"},           {"GetID", "Get ID?"},
-        {"ViewConfig", "Get Configuration?"}, {"Calibrate", "calibrate"}, {"LogStatus", "Log Status"},
-        {"LogTest", "Log Test"},    {"LogGet", "Log Get"},      {"LogReset", "Log Reset"}};
+        {"Start", "Start"},         {"Stop", "Stop"},         {"GetID", "Get ID?"},
+        {"ViewConfig", "Get Configuration?"}, {"Calibrate", "calibrate"},
+        {"LogStatus", "Log Status"}, {"LogTest", "Log Test"}, {"LogGet", "Log Get"},
+        {"LogReset", "Log Reset"}};
     std::string wire;
     for (const auto& [button, line] : buttons) {
         Control<QPushButton>(button)->click();
