@@ -1,5 +1,6 @@
 #include "about/TAboutForm.h"
 #include "app/TForm1.h"
+#include "config/widgets/BackupMenu.h"
 #include "firmware/widgets/ProgramMenu.h"
 #include "firmware/widgets/TProgramForm.h"
 #include "link/widgets/LinkController.h"
@@ -25,6 +26,7 @@ int main(int argc, char** argv)
     qz5::link::LinkController link(mainWindow);
     qz5::services::AttachSpeedPlot(mainWindow, link);
     qz5::services::DeviceServices services(mainWindow, link);
+    new qz5::config::BackupMenu(mainWindow, link);
     qz5::firmware::AttachProgramMenu(mainWindow, link, *programWindow);
 
     mainWindow.show();

@@ -20,19 +20,21 @@ constexpr int kMaxDrainReads = 10;
 // reading for ever, holding the read lock and the window's input with it.
 constexpr std::size_t kMaxReplyBytes = 16 * 1024;
 
-// Reads until one read returns nothing, handing every complete line to the view. An unfinished
-// line at the end is dropped; one longer than the buffer ends the collection.
-void CollectReply(Link& link, QueryView& view)
+// Reads until one read returns nothing, handing every complete line to the view, and returns the
+// answer as the unit wrote it. An unfinished line at the end is dropped; one longer than the
+// buffer ends the collection.
+std::string CollectReply(Link& link, QueryView& view)
 {
     char buffer[kQuerySize + 1];
     std::size_t carry = 0;
     std::size_t count = link.ReadPort(buffer, kQuerySize);
-    std::size_t collected = count;
-    while (count > 0 && collected <= kMaxReplyBytes) {
+    std::string answer(buffer, count);
+    while (count > 0 && answer.size() <= kMaxReplyBytes) {
         carry = config::ParseReply(buffer, carry + count, view);
         count = link.ReadPort(buffer + carry, kQuerySize - carry);
-        collected += count;
+        answer.append(buffer + carry, count);
     }
+    return answer;
 }
 
 // Sends "STOP\r" while the unit keeps talking; ends after one read of silence.
@@ -66,10 +68,11 @@ void QueryDevice(Link& link, QueryView& view)
         std::lock_guard guard(link.ReadLock());
         view.HideReportedPages();
         link.SendDeviceCommand("Get Configuration?\n");
-        CollectReply(link, view);
+        std::string configuration = CollectReply(link, view);
         link.SendDeviceCommand("Get ID?\n");
-        CollectReply(link, view);
+        std::string identity = CollectReply(link, view);
         view.TrimOutput();
+        view.ReportAnswers(std::move(configuration), std::move(identity));
     }
     link.SetEcho(true);
 }

@@ -18,6 +18,8 @@ public:
     virtual void AppendOutputLine(const std::string& line) = 0;
     // Keeps the last 29 lines of the Output pane.
     virtual void TrimOutput() = 0;
+    // Both answers of the query as the unit wrote them, once the query has read them.
+    virtual void ReportAnswers(std::string /*configuration*/, std::string /*identity*/) {}
 };
 
 // The window side of a connect attempt.

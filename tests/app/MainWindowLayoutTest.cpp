@@ -430,6 +430,8 @@ TEST_F(MainWindowTest, MenuEntriesHaveTheirCaptionsShortcutsAndVisibility)
         bool visible;
     };
     const Entry entries[] = {
+        {"SaveConfiguration1", "&Save Configuration...", "", true},
+        {"LoadConfiguration1", "&Load Configuration...", "", true},
         {"Exit1", "E&xit", "Alt+F4", true},
         {"SpeedPlot1", "&Speed Plot", "", true},
         {"Program1", "&Program", "Ctrl+P", true},
@@ -446,7 +448,11 @@ TEST_F(MainWindowTest, MenuEntriesHaveTheirCaptionsShortcutsAndVisibility)
     }
     const auto* file = Find<QMenu>(window, "F1");
     EXPECT_EQ(file->title(), QLatin1String("&File"));
-    EXPECT_EQ(file->actions(), QList<QAction*>({window.findChild<QAction*>("Exit1")}));
+    QList<QAction*> fileEntries = file->actions();
+    fileEntries.removeIf([](const QAction* entry) { return entry->isSeparator(); });
+    EXPECT_EQ(fileEntries, QList<QAction*>({window.findChild<QAction*>("SaveConfiguration1"),
+                                            window.findChild<QAction*>("LoadConfiguration1"),
+                                            window.findChild<QAction*>("Exit1")}));
     const auto* view = Find<QMenu>(window, "View1");
     EXPECT_EQ(view->title(), QLatin1String("&View"));
     EXPECT_EQ(view->actions(), QList<QAction*>({window.findChild<QAction*>("SpeedPlot1")}));

@@ -47,6 +47,11 @@ public:
     void HideReportedPages() override { Record("hide pages"); }
     void AppendOutputLine(const std::string& line) override { Record("output:" + line); }
     void TrimOutput() override { Record("trim"); }
+    void ReportAnswers(std::string configuration, std::string identity) override
+    {
+        std::lock_guard guard(mutex_);
+        answers_ = {std::move(configuration), std::move(identity)};
+    }
     void ShowConnected() override { Record("connected"); }
     void SetConnectedControls(bool on) override { Record(on ? "controls on" : "controls off"); }
     void ShowUnableToConnect() override { Record("unable to connect"); }
@@ -62,6 +67,12 @@ public:
     {
         std::lock_guard guard(mutex_);
         return events_;
+    }
+    // The configuration and identity answers of the last query, as read.
+    std::pair<std::string, std::string> Answers() const
+    {
+        std::lock_guard guard(mutex_);
+        return answers_;
     }
     std::vector<std::pair<std::string, std::string>> Pairs() const
     {
@@ -97,6 +108,7 @@ private:
     std::optional<std::string> serial_;
     std::vector<std::string> events_;
     std::vector<std::pair<std::string, std::string>> pairs_;
+    std::pair<std::string, std::string> answers_;
     std::string received_;
 };
 

@@ -158,6 +158,24 @@ TEST_F(LinkAgainstUnit, EveryLineEndFormGivesTheSamePairs)
     }
 }
 
+TEST_F(LinkAgainstUnit, TheQueryHandsOnBothAnswersAsTheUnitWroteThem)
+{
+    ASSERT_TRUE(ConnectAt("115200"));
+    sim::Faults faults;
+    faults.lineEnd = "\n\r";
+    faults.splitEvery = 5;
+    unit.setFaults(faults);
+    RecordingView answersView;
+
+    link::QueryDevice(link, answersView);
+
+    const auto [configuration, identity] = answersView.Answers();
+    EXPECT_EQ(configuration.rfind("--------\n\r", 0), 0u) << configuration;
+    EXPECT_NE(configuration.find("\n\rSpeed Format: MPH\n\r"), std::string::npos);
+    EXPECT_EQ(configuration.find("Copyright"), std::string::npos);
+    EXPECT_NE(identity.find("Copyright (c) 2006 Tavrin\n\r"), std::string::npos) << identity;
+}
+
 class UnitWithTraffic : public LinkAgainstUnit {
 protected:
     // Readings in bursts, one burst per passing vehicle, as a unit at the roadside sends them.

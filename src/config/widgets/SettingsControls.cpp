@@ -168,6 +168,23 @@ const SettingBinding* SettingsControls::ApplyReport(const std::string& key, cons
     return binding;
 }
 
+void SettingsControls::SendValue(const SettingBinding& binding, const std::string& value)
+{
+    QWidget* control = controls_[&binding].front();
+    if (binding.family == CommandFamily::DropDown) {
+        auto* list = static_cast<QComboBox*>(control);
+        const int shownBefore = chosenPositions_[list];
+        ShowValue(binding, value);
+        const int chosen = list->currentIndex();
+        chosenPositions_[list] = shownBefore;
+        DropDownChosen(binding, list, chosen);
+        return;
+    }
+    ShowValue(binding, value);
+    if (const auto box = boxes_.find(control); box != boxes_.end())
+        EnterPressed(box->second);
+}
+
 void SettingsControls::ShowValue(const SettingBinding& binding, const std::string& value)
 {
     const std::vector<QWidget*>& controls = controls_[&binding];

@@ -48,6 +48,10 @@ public:
     // Shows one report pair; the row of the key, or null for a key the program does not know.
     const SettingBinding* ApplyReport(const std::string& key, const std::string& value);
 
+    // Shows a value in a row's controls and sends it as the user's own change would: a box as on
+    // Enter, a list as on a choice of the user, a radio button or check box by its change of state.
+    void SendValue(const SettingBinding& binding, const std::string& value);
+
     // The controls a row's value shows in (for a radio group: its buttons), in the row's order.
     const std::vector<QWidget*>& ControlsOf(const SettingBinding& binding) const;
 

@@ -241,6 +241,11 @@ void LinkController::TrimOutput()
     RunOnWindow([&] { form_.Output().TrimToLimit(); });
 }
 
+void LinkController::ReportAnswers(std::string configuration, std::string identity)
+{
+    emit ReportRead(QByteArray::fromStdString(configuration), QByteArray::fromStdString(identity));
+}
+
 void LinkController::ShowConnected()
 {
     RunOnWindow([&] {

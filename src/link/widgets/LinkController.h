@@ -48,6 +48,8 @@ signals:
     void TransactionFinished();
     // Whole lines the receive thread read, as the Output pane shows them.
     void LinesReceived(const QStringList& lines);
+    // Both answers of the last query as the unit wrote them (emitted on the transaction worker).
+    void ReportRead(const QByteArray& configuration, const QByteArray& identity);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -73,6 +75,7 @@ private:
     void HideReportedPages() override;
     void AppendOutputLine(const std::string& line) override;
     void TrimOutput() override;
+    void ReportAnswers(std::string configuration, std::string identity) override;
     void ShowConnected() override;
     void SetConnectedControls(bool on) override;
     void ShowUnableToConnect() override;

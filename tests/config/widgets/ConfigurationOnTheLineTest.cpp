@@ -12,75 +12,21 @@
 #include <mutex>
 #include <vector>
 
-#include "../../settings/SettingsProfile.h"
-#include "SimulatedUnit.h"
-#include "app/TForm1.h"
-#include "link/widgets/LinkController.h"
+#include "ConnectedWindow.h"
 
 namespace qz5::config {
 namespace {
 
 using namespace std::chrono_literals;
 
-constexpr int kTransactionMs = 10000;
-
 // What the factory unit's report makes the window send back, in report order.
 constexpr const char* kFirstReportSends =
     "Speed Lock: T\nRadar: T\nDisplay Fractional: T\nSpeed Lock: T\nTarget Select: Fast\n"
     "Target Report: All\nSquelch: T\nrtc: T\nRadar Band: Ka\nSpeed Format: MPH\n";
 
-sim::UnitOptions QuietUnit()
-{
-    sim::UnitOptions options;
-    options.outputOn = false;
-    return options;
-}
-
-class ConfigurationOnTheLine : public ::testing::Test {
+class ConfigurationOnTheLine : public testsupport::ConnectedWindow {
 protected:
-    void SetUp() override
-    {
-        qputenv("XDG_CONFIG_HOME", profile.path().toLocal8Bit());
-        settings::testing::WriteByHand(profile.path() + "/Tavrin/QZ5Config.ini",
-                                       "baud=115200\n[ports]\nCOM1=" +
-                                           QByteArray::fromStdString(unit.devicePath()) + "\n");
-        window = std::make_unique<TForm1>();
-        controller = std::make_unique<link::LinkController>(*window);
-    }
-
-    // Pauses of the transactions are recorded and take no time.
-    void SpeedUpPauses()
-    {
-        controller->link().SetPauser([this](std::chrono::milliseconds pause) {
-            std::lock_guard guard(pausesMutex);
-            pauses.push_back(pause);
-        });
-    }
-
-    void Click(const char* name)
-    {
-        window->findChild<QAbstractButton*>(QLatin1String(name))->click();
-    }
-
-    bool WaitForTransaction()
-    {
-        return QTest::qWaitFor([&] { return !controller->Busy(); }, kTransactionMs);
-    }
-
-    bool ConnectNow()
-    {
-        Click("Connect");
-        return WaitForTransaction() && window->Connected();
-    }
-
-    QStringList OutputLines() { return window->Output().Text().split('\n'); }
-
-    QTemporaryDir profile;
-    sim::SimulatedUnit unit{QuietUnit()};
-    std::unique_ptr<TForm1> window;
-    std::unique_ptr<link::LinkController> controller;
-    std::mutex pausesMutex;
-    std::vector<std::chrono::milliseconds> pauses;
+    ConfigurationOnTheLine() : ConnectedWindow(QuietUnit()) {}
 };
 
 TEST_F(ConfigurationOnTheLine, TheFirstReportSendsEachGroupAndSwitchOnceUnechoedAndTheSecondNothing)

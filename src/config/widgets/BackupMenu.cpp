@@ -1,0 +1,186 @@
+#include "config/widgets/BackupMenu.h"
+
+#include <QAction>
+#include <QDateTime>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFile>
+#include <QFileDialog>
+#include <QHeaderView>
+#include <QLabel>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include "app/ControlLookup.h"
+#include "app/ErrorBox.h"
+#include "app/TForm1.h"
+#include "app/UnitText.h"
+#include "config/widgets/SettingsControls.h"
+#include "link/widgets/LinkController.h"
+#include "settings/PageAccess.h"
+
+namespace qz5::config {
+
+namespace {
+
+const QString kFilter = QStringLiteral("QZ5 configuration (*.qz5cfg);;All Files (*)");
+
+QString Text(const std::string& unitText)
+{
+    return app::FromUnit(unitText);
+}
+
+// The page a control sits on, or the empty text for one outside the pages.
+QString PageOf(const QWidget* control)
+{
+    for (const QObject* at = control; at; at = at->parent())
+        if (at->objectName().startsWith(QLatin1String("Tab_")))
+            return at->objectName();
+    return {};
+}
+
+}  // namespace
+
+BackupMenu::BackupMenu(TForm1& form, link::LinkController& link) : QObject(&form), form_(form), link_(link)
+{
+    connect(app::FindControl<QAction>(form, "SaveConfiguration1"), &QAction::triggered, this,
+            &BackupMenu::SaveConfigurationClick);
+    connect(app::FindControl<QAction>(form, "LoadConfiguration1"), &QAction::triggered, this,
+            &BackupMenu::LoadConfigurationClick);
+    connect(&link, &link::LinkController::ReportRead, this, &BackupMenu::ReportRead);
+}
+
+void BackupMenu::SaveConfigurationClick()
+{
+    if (lastReport_.configuration.isEmpty())
+        return Refuse(tr("There is no configuration to save yet: connect to the unit first."));
+    const QString path = QFileDialog::getSaveFileName(&form_, tr("Save Configuration"), QString(), kFilter);
+    if (!path.isEmpty())
+        SaveTo(path);
+}
+
+void BackupMenu::SaveTo(const QString& path)
+{
+    QFile file(path);
+    const QByteArray content = WriteBackup({QDateTime::currentDateTime(), lastReport_});
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(content) != content.size() ||
+        !file.flush())
+        return Refuse(tr("The configuration could not be saved to %1: %2").arg(path, file.errorString()));
+    form_.Output().AppendLine(tr("Configuration saved to %1").arg(path));
+}
+
+void BackupMenu::LoadConfigurationClick()
+{
+    const QString path = QFileDialog::getOpenFileName(&form_, tr("Load Configuration"), QString(), kFilter);
+    if (!path.isEmpty())
+        LoadFrom(path);
+}
+
+void BackupMenu::LoadFrom(const QString& path)
+{
+    if (!form_.Connected() || lastReport_.configuration.isEmpty())
+        return Refuse(tr("Connect to the unit before loading a configuration into it."));
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return Refuse(tr("%1 could not be read: %2").arg(path, file.errorString()));
+    const auto read = ReadBackup(file.readAll());
+    if (const auto* reason = std::get_if<QString>(&read))
+        return Refuse(*reason);
+    const Backup& backup = std::get<Backup>(read);
+    const QByteArray savedProduct = ProductCodeOf(backup.report);
+    const QByteArray unitProduct = ProductCodeOf(lastReport_);
+    if (savedProduct != unitProduct)
+        return Refuse(tr("The file was saved from a unit with the product code \"%1\"; this unit is "
+                         "\"%2\". Nothing was sent to the unit.")
+                          .arg(QString::fromLatin1(savedProduct), QString::fromLatin1(unitProduct)));
+    const auto changes = DifferingSettings(PairsOfAnswer(backup.report.configuration.toStdString()),
+                                           PairsOfAnswer(lastReport_.configuration.toStdString()),
+                                           [this](const SettingBinding& binding) { return Reachable(binding); });
+    if (changes.empty()) {
+        form_.Output().AppendLine(tr("The unit already has every setting of %1").arg(path));
+        return;
+    }
+    Review(changes);
+}
+
+// A setting on a page the user's access level does not show stays as the unit has it.
+bool BackupMenu::Reachable(const SettingBinding& binding) const
+{
+    const QString page = PageOf(form_.Settings().ControlsOf(binding).front());
+    return page.isEmpty() ||
+           settings::PageAllowed(page.toStdString(), form_.Access(), form_.ReportedPages());
+}
+
+void BackupMenu::Review(const std::vector<SettingChange>& changes)
+{
+    auto* dialog = new QDialog(&form_);
+    dialog->setObjectName(QStringLiteral("RestoreReview"));
+    dialog->setWindowTitle(tr("Load Configuration"));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    auto* heading = new QLabel(tr("These settings of the file differ from the unit's. Send them to the unit?"), dialog);
+    auto* list = new QTreeWidget(dialog);
+    list->setObjectName(QStringLiteral("RestoreChanges"));
+    list->setHeaderLabels({tr("Setting"), tr("On the unit"), tr("In the file")});
+    list->setRootIsDecorated(false);
+    for (const SettingChange& change : changes)
+        list->addTopLevelItem(new QTreeWidgetItem({Text(change.key), Text(change.unitValue), Text(change.savedValue)}));
+    list->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    heading->setBuddy(list);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Cancel, dialog);
+    buttons->addButton(tr("&Send %n setting(s)", nullptr, static_cast<int>(changes.size())),
+                       QDialogButtonBox::AcceptRole);
+    connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
+    connect(dialog, &QDialog::accepted, this, [this, changes] { Send(changes); });
+    auto* layout = new QVBoxLayout(dialog);
+    layout->addWidget(heading);
+    layout->addWidget(list);
+    layout->addWidget(buttons);
+    dialog->resize(560, 320);
+    dialog->open();
+}
+
+void BackupMenu::Send(const std::vector<SettingChange>& changes)
+{
+    if (!form_.Connected())
+        return Refuse(tr("The unit was disconnected before the settings were sent. Nothing was sent."));
+    for (const SettingChange& change : changes)
+        form_.Settings().SendValue(*change.binding, change.savedValue);
+    restored_ = changes;
+    form_.Output().AppendLine(tr("Sent %n setting(s); reading them back", nullptr, static_cast<int>(changes.size())));
+    link_.RegetInfoClick();
+}
+
+void BackupMenu::ReportRead(const QByteArray& configuration, const QByteArray& identity)
+{
+    lastReport_ = {configuration, identity};
+    if (!restored_.empty())
+        CheckRestored();
+}
+
+void BackupMenu::CheckRestored()
+{
+    const ReportPairs now = PairsOfAnswer(lastReport_.configuration.toStdString());
+    QStringList missed;
+    for (const SettingChange& change : restored_) {
+        const std::string* value = ValueOf(now, change.binding->key);
+        if (!value || !SameSetting(*change.binding, *value, change.savedValue))
+            missed.append(tr("%1: sent %2, the unit has %3")
+                              .arg(Text(change.key), Text(change.savedValue), value ? Text(*value) : tr("nothing")));
+    }
+    restored_.clear();
+    if (missed.isEmpty()) {
+        form_.Output().AppendLine(tr("Every restored setting took"));
+        return;
+    }
+    for (const QString& line : missed)
+        form_.Output().AppendLine(tr("Did not take: %1").arg(line));
+    Refuse(tr("Some settings did not take:\n%1").arg(missed.join(QLatin1Char('\n'))));
+}
+
+void BackupMenu::Refuse(const QString& text) const
+{
+    app::ShowErrorBox(&form_, text, tr("Configuration"));
+}
+
+}  // namespace qz5::config

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <vector>
+
+#include "config/SettingDifferences.h"
+#include "config/widgets/ConfigurationBackup.h"
+
+class TForm1;
+class QWidget;
+
+namespace qz5::link {
+class LinkController;
+}
+
+namespace qz5::config {
+
+// File > "Save Configuration..." and "Load Configuration...": the unit's last report into a file,
+// and a file's settings back into the unit. Loading shows the settings that differ for review;
+// on confirmation each goes out through its own control's handler, as if the user had set it,
+// then the unit is queried again and any setting that did not take is reported.
+class BackupMenu : public QObject {
+    Q_OBJECT
+public:
+    BackupMenu(TForm1& form, link::LinkController& link);
+
+    // The steps after the file dialogs, for the menu entries and for tests.
+    void SaveTo(const QString& path);
+    void LoadFrom(const QString& path);
+
+private:
+    void SaveConfigurationClick();
+    void LoadConfigurationClick();
+    void ReportRead(const QByteArray& configuration, const QByteArray& identity);
+    bool Reachable(const SettingBinding& binding) const;
+    void Review(const std::vector<SettingChange>& changes);
+    void Send(const std::vector<SettingChange>& changes);
+    void CheckRestored();
+    void Refuse(const QString& text) const;
+
+    TForm1& form_;
+    link::LinkController& link_;
+    UnitReport lastReport_;
+    std::vector<SettingChange> restored_;  // sent and waiting for the query that checks them
+};
+
+}  // namespace qz5::config
