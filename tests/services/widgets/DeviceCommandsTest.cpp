@@ -114,7 +114,7 @@ protected:
     void SetUp() override
     {
         UseFullAccess();
-        controller->link().SetPauser([](std::chrono::milliseconds) { std::this_thread::sleep_for(1ms); });
+        SpeedUpPauses();
     }
 };
 

@@ -1,69 +1,51 @@
 #pragma once
 
-// The main window with its link and device services, COM1 mapped to the simulated unit, on the
-// offscreen platform.
+// The connected-window fixture with the device services attached, plus the steps their tests
+// share.
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 
-#include "../../settings/SettingsProfile.h"
-#include "SimulatedUnit.h"
-#include "app/TForm1.h"
-#include "link/widgets/LinkController.h"
+#include "ConnectedWindow.h"
 #include "services/widgets/DeviceServices.h"
 
 namespace qz5::test {
 
-inline sim::UnitOptions QuietUnit()
-{
-    sim::UnitOptions options;
-    options.outputOn = false;
-    return options;
-}
-
-class ServicesWindow : public ::testing::Test {
+class ServicesWindow : public testsupport::ConnectedWindow {
 protected:
-    void SetUp() override { UseProfile({}); }
+    ServicesWindow() : ConnectedWindow(QuietUnit()) { AttachServices(); }
 
     void TearDown() override
     {
-        services.reset();
-        controller.reset();
-        window.reset();
         for (QWidget* box : QApplication::topLevelWidgets())
             if (box->objectName() == QLatin1String("ErrorBox"))
                 delete box;
     }
 
-    void UseProfile(const QByteArray& extraSettings)
+    // The window again, at the level-1 code of this test: every page of the services is shown.
+    void UseFullAccess()
     {
-        qputenv("XDG_CONFIG_HOME", profile.path().toLocal8Bit());
+        const QByteArray verifier = QByteArray::fromStdString(settings::testing::QuickVerifier("level-one"));
         qputenv("XDG_CONFIG_DIRS", (profile.path() + "/machine").toLocal8Bit());
+        settings::testing::WriteByHand(profile.path() + "/machine/Tavrin/QZ5Config.ini",
+                                       "[access]\nlevel1=\"" + verifier + "\"\n");
         settings::testing::WriteByHand(profile.path() + "/Tavrin/QZ5Config.ini",
-                                       "baud=115200\n" + extraSettings + "\n[ports]\nCOM1=" +
+                                       "baud=115200\npassword=\"" + verifier + "\"\n[ports]\nCOM1=" +
                                            QByteArray::fromStdString(unit.devicePath()) + "\n");
         services.reset();
         controller.reset();
         window = std::make_unique<TForm1>();
         controller = std::make_unique<link::LinkController>(*window);
-        services = std::make_unique<services::DeviceServices>(*window, *controller);
-    }
-
-    // The level-1 code of this test: every page of the services is shown.
-    void UseFullAccess()
-    {
-        const QByteArray verifier = QByteArray::fromStdString(settings::testing::QuickVerifier("level-one"));
-        settings::testing::WriteByHand(profile.path() + "/machine/Tavrin/QZ5Config.ini",
-                                       "[access]\nlevel1=\"" + verifier + "\"\n");
-        UseProfile("password=\"" + verifier + "\"");
+        AttachServices();
         ASSERT_TRUE(window->Access().fullAccess);
     }
 
@@ -75,34 +57,27 @@ protected:
         return widget;
     }
 
-    void Click(const char* button) { QTest::mouseClick(Control<QPushButton>(button), Qt::LeftButton); }
-
     void TypeAndEnter(const char* box, const QString& text)
     {
         Control<QLineEdit>(box)->setText(text);
         QTest::keyClick(Control<QLineEdit>(box), Qt::Key_Return);
     }
 
-    bool WaitForTransaction() { return QTest::qWaitFor([&] { return !controller->Busy(); }, 10000); }
-
     // Connects without the handshake and the query: the unit is quiet from the start.
     bool QuickConnect()
     {
         Control<QCheckBox>("QuickCon")->setChecked(true);
-        Click("Connect");
-        const bool connected = WaitForTransaction() && window->Connected();
+        const bool connected = ConnectNow();
         unit.clearReceived();
         return connected;
     }
 
-    // What the unit receives within a short while; `expected` ends it early.
+    // What the unit has received once `expected` came, or after two seconds.
     std::string Received(const std::string& expected)
     {
         unit.waitForReceived(expected, std::chrono::seconds(2));
         return unit.received();
     }
-
-    QStringList OutputLines() { return window->Output().Text().split('\n'); }
 
     static QStringList ErrorTexts()
     {
@@ -113,11 +88,10 @@ protected:
         return texts;
     }
 
-    QTemporaryDir profile;
-    sim::SimulatedUnit unit{QuietUnit()};
-    std::unique_ptr<TForm1> window;
-    std::unique_ptr<link::LinkController> controller;
     std::unique_ptr<services::DeviceServices> services;
+
+private:
+    void AttachServices() { services = std::make_unique<services::DeviceServices>(*window, *controller); }
 };
 
 }  // namespace qz5::test
