@@ -85,7 +85,10 @@ Answer CommandInterpreter::setting(std::string_view key, std::string_view value)
 
 Answer CommandInterpreter::acknowledge(const Faults&)
 {
-    return saying({std::chrono::steady_clock::now() < eraseDone_ ? "BUSY" : "OK"});
+    if (confirmationsOwed_ > 0)
+        --confirmationsOwed_;
+    const bool erasing = confirmationsOwed_ != 0 || std::chrono::steady_clock::now() < eraseDone_;
+    return saying({erasing ? "BUSY" : "OK"});
 }
 
 Answer CommandInterpreter::startOutput(const Faults&)
@@ -110,9 +113,9 @@ Answer CommandInterpreter::identityReport(const Faults&)
     return saying(state_.identityReport());
 }
 
-Answer CommandInterpreter::clockTime(const Faults&)
+Answer CommandInterpreter::clockTime(const Faults& faults)
 {
-    return saying({state_.clock.text()});
+    return saying({faults.clockLine.value_or(state_.clock.text())});
 }
 
 Answer CommandInterpreter::logStatus(const Faults&)
@@ -161,12 +164,13 @@ Answer CommandInterpreter::restoreDefaults(const Faults&)
     return saying({"OK"});
 }
 
-// Erasing takes eraseMs; until then the unit answers "BUSY" to "OK".
+// Erasing takes eraseMs, or eraseConfirmations "OK"; until then the unit answers "BUSY" to "OK".
 Answer CommandInterpreter::clearFlash(const Faults& faults)
 {
     state_.clearFlash();
     eraseDone_ = std::chrono::steady_clock::now() + std::chrono::milliseconds(faults.eraseMs);
-    return saying({faults.eraseMs > 0 ? "ERASING" : "OK"});
+    confirmationsOwed_ = faults.eraseConfirmations;
+    return saying({faults.eraseMs > 0 || faults.eraseConfirmations != 0 ? "ERASING" : "OK"});
 }
 
 }  // namespace qz5::sim

@@ -29,6 +29,7 @@ public:
 private:
     UnitState& state_;
     std::chrono::steady_clock::time_point eraseDone_{};
+    int confirmationsOwed_ = 0;  // "OK" still to come before the erase is done; < 0: never
 
     Answer command(std::string_view text, const Faults& faults);
     Answer setting(std::string_view key, std::string_view value);

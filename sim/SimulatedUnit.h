@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,6 +24,10 @@ struct Faults {
                                     // settings, "Clear Flash", "Defaults", "Reboot", "Log Reset" ...
     int eraseMs = 0;                // "Clear Flash" takes this long: it answers "ERASING" instead of
                                     // "OK", and "OK" is answered "BUSY" until the erase is done
+    int eraseConfirmations = 0;     // "Clear Flash" answers "ERASING" and "OK" is answered "BUSY"
+                                    // until this many "OK" have come (the last one answered "OK");
+                                    // < 0: the erase never ends
+    std::optional<std::string> clockLine;  // answers "Time?" with this line instead of its clock
 };
 
 struct UnitOptions {

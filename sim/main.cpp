@@ -34,6 +34,9 @@ constexpr const char* usage =
     "  --long-config-line   one configuration line longer than 260 bytes\n"
     "  --reject-all         refuse every command that would change the unit\n"
     "  --erase MS           clearing the flash takes this long\n"
+    "  --erase-confirmations N   clearing the flash ends with the Nth \"OK\" confirmation\n"
+    "  --erase-never        clearing the flash never ends (\"OK\" is always answered \"BUSY\")\n"
+    "  --clock-line TEXT    answer \"Time?\" with TEXT instead of the clock\n"
     "  --loader             wait in the firmware loader from the start (for Program)\n"
     "  --restart-into-loader  take the programming window's \"A\" as being switched off and on:\n"
     "                       the loader answers it, and the unit runs again after the download\n"
@@ -73,6 +76,7 @@ void parse(int argc, char** argv, Settings& settings)
         {"--garbage", [&] { unit.faults.garbage = true; }},
         {"--long-config-line", [&] { unit.faults.longConfigLine = true; }},
         {"--reject-all", [&] { unit.faults.rejectAll = true; }},
+        {"--erase-never", [&] { unit.faults.eraseConfirmations = -1; }},
         {"--loader", [&] { settings.loader = true; }},
         {"--restart-into-loader", [&] { unit.restartsIntoLoader = true; }},
     };
@@ -85,6 +89,8 @@ void parse(int argc, char** argv, Settings& settings)
         {"--split", [&](const std::string& v) { unit.faults.splitEvery = numberOf(v); }},
         {"--split-pause", [&](const std::string& v) { unit.faults.splitPauseMs = numberOf(v); }},
         {"--erase", [&](const std::string& v) { unit.faults.eraseMs = numberOf(v); }},
+        {"--erase-confirmations", [&](const std::string& v) { unit.faults.eraseConfirmations = numberOf(v); }},
+        {"--clock-line", [&](const std::string& v) { unit.faults.clockLine = v; }},
         {"--line-end", [&](const std::string& v) {
              unit.faults.lineEnd = lineEndOf(v).value_or(std::string());
              if (unit.faults.lineEnd.empty())

@@ -4,6 +4,7 @@
 #include "firmware/widgets/ProgramMenu.h"
 #include "firmware/widgets/TProgramForm.h"
 #include "link/widgets/LinkController.h"
+#include "services/widgets/DeviceServices.h"
 #include "services/widgets/SpeedPlotWindow.h"
 #include "settings/TPassForm.h"
 
@@ -24,6 +25,7 @@ int main(int argc, char** argv)
     // Declared after the window so that it goes first: the link closes before the window does.
     qz5::link::LinkController link(mainWindow);
     qz5::services::AttachSpeedPlot(mainWindow, link);
+    qz5::services::DeviceServices services(mainWindow, link);
     new qz5::config::BackupMenu(mainWindow, link);
     qz5::firmware::AttachProgramMenu(mainWindow, link, *programWindow);
 

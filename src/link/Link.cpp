@@ -7,8 +7,10 @@
 #include <thread>
 
 #include "link/CommandLine.h"
+#include "link/LogTestRepeatThread.h"
 #include "link/ReceiveThread.h"
 #include "link/SerialPort.h"
+#include "link/TransactionWorker.h"
 
 namespace qz5::link {
 
@@ -29,12 +31,21 @@ std::string NormaliseReplyChunk(std::string text)
 }  // namespace
 
 Link::Link(LinkView& view)
-    : view_(view), pauser_([](std::chrono::milliseconds duration) { std::this_thread::sleep_for(duration); })
+    : view_(view),
+      pauser_([](std::chrono::milliseconds duration) { std::this_thread::sleep_for(duration); }),
+      worker_(std::make_unique<TransactionWorker>())
 {
 }
 
 Link::~Link()
 {
+    // The worker finishes its job under way first: it may still use the port and the other threads.
+    worker_.reset();
+    {
+        std::lock_guard guard(repeatMutex_);
+        repeater_.reset();
+        endingRepeaters_.clear();
+    }
     ClosePort();
     std::lock_guard guard(receiverMutex_);
     receiver_.reset();
@@ -68,6 +79,7 @@ std::size_t Link::WritePort(std::string_view bytes)
     const auto port = CurrentPort();
     if (!port)
         return 0;
+    std::lock_guard guard(writeMutex_);
     sessionLog_.Add(SessionLog::Direction::Sent, bytes);
     return port->Write(bytes);
 }
@@ -148,6 +160,37 @@ void Link::StopReceiving()
         return;
     receiver_->Terminate();
     endingReceivers_.push_back(std::move(receiver_));
+}
+
+void Link::StartLogTestRepeat(std::chrono::milliseconds period)
+{
+    std::lock_guard guard(repeatMutex_);
+    std::erase_if(endingRepeaters_, [](const auto& thread) { return thread->Ended(); });
+    if (repeater_) {
+        repeater_->RequestStop();
+        endingRepeaters_.push_back(std::move(repeater_));
+    }
+    repeater_ = std::make_unique<LogTestRepeatThread>([this] { SendDeviceCommand("Log Test\n"); }, period,
+                                                      repeatPassLock_);
+}
+
+void Link::StopLogTestRepeat()
+{
+    std::lock_guard guard(repeatMutex_);
+    if (!repeater_)
+        return;
+    repeater_->RequestStop();
+    endingRepeaters_.push_back(std::move(repeater_));
+}
+
+void Link::PostTransaction(std::function<void()> job)
+{
+    worker_->Post(std::move(job));
+}
+
+bool Link::TransactionsIdle() const
+{
+    return worker_->Idle();
 }
 
 }  // namespace qz5::link

@@ -19,6 +19,8 @@ namespace qz5::link {
 
 class SerialPort;
 class ReceiveThread;
+class LogTestRepeatThread;
+class TransactionWorker;
 
 // What the link needs from the window. Every member may be called from any thread; the window side
 // marshals onto the window thread without making the caller wait for it, except that ShowReceived
@@ -36,8 +38,9 @@ public:
     virtual void LineLost() = 0;
 };
 
-// The one link to the unit: the open port, the lock that guards reading it, the echo switch and the
-// receive thread.
+// The one link to the unit: the open port, the lock that guards reading it, the echo switch, and
+// the owner of the link's threads (receive thread, repeated log test, transaction worker): a
+// disconnect stops the receive thread, and the link's end stops and reclaims all three.
 class Link {
 public:
     explicit Link(LinkView& view);
@@ -49,7 +52,9 @@ public:
     // Opens the device at the typed rate with that rate's time-outs; an empty path (a name that maps
     // to no device) fails. Nothing stays open on failure, and `failure` tells where it failed.
     bool OpenPort(const std::string& devicePath, std::string_view baudText, OpenFailure* failure = nullptr);
-    std::size_t WritePort(std::string_view bytes);              // 0 with no port
+    // Writes one whole command line: writers on different threads never interleave within a
+    // line, and no write waits for a read. 0 with no port.
+    std::size_t WritePort(std::string_view bytes);
     std::size_t ReadPort(char* buffer, std::size_t maxCount);  // 0 at once with no port
     void ClosePort();
     bool PortOpen() const;
@@ -81,12 +86,22 @@ public:
     // Asks the receive thread to end, without waiting for it.
     void StopReceiving();
 
+    // Sends "Log Test\n" at once and then every period, on a thread of its own, until stopped. A
+    // new start replaces the thread running, which ends without sending again. Neither call waits.
+    void StartLogTestRepeat(std::chrono::milliseconds period);
+    void StopLogTestRepeat();
+
+    // The transaction worker: jobs run one at a time, in the order posted.
+    void PostTransaction(std::function<void()> job);
+    bool TransactionsIdle() const;
+
 private:
     std::shared_ptr<SerialPort> CurrentPort() const;
 
     LinkView& view_;
     mutable std::mutex portMutex_;
     std::shared_ptr<SerialPort> port_;
+    std::mutex writeMutex_;
     PortLock portLock_;
     std::atomic<bool> echo_{false};
     Pauser pauser_;
@@ -95,6 +110,13 @@ private:
     std::mutex receiverMutex_;
     std::unique_ptr<ReceiveThread> receiver_;
     std::vector<std::unique_ptr<ReceiveThread>> endingReceivers_;
+
+    std::mutex repeatMutex_;
+    std::mutex repeatPassLock_;
+    std::unique_ptr<LogTestRepeatThread> repeater_;
+    std::vector<std::unique_ptr<LogTestRepeatThread>> endingRepeaters_;
+
+    std::unique_ptr<TransactionWorker> worker_;
 };
 
 }  // namespace qz5::link

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <thread>
 
 #include "LinkTestSupport.h"
 #include "ReportRows.h"
@@ -225,6 +226,17 @@ TEST_F(LinkAgainstUnit, AddressedCommandsCarryTheSelectedSerialNumber)
     ASSERT_TRUE(ConnectAt("115200"));
     EXPECT_EQ(unit.received(), "STOP\rOK\r(1234, Get Configuration?)\n(1234, Get ID?)\n");
     EXPECT_EQ(KeysOf(view.Pairs()), ReportKeys());
+}
+
+// The read lock guards reading only: a line goes out while a transaction holds the lock.
+TEST_F(LinkAgainstUnit, WritesNeverWaitForTheReadLock)
+{
+    ASSERT_TRUE(ConnectAt("115200", true));
+    unit.clearReceived();
+    std::lock_guard reading(link.ReadLock());
+    std::thread sender([&] { link.SendDeviceCommand("Log Test\n"); });
+    EXPECT_TRUE(unit.waitForReceived("Log Test\n", kWait));
+    sender.join();
 }
 
 TEST_F(LinkAgainstUnit, CommandsAreEchoedOnlyWhileEchoIsOn)

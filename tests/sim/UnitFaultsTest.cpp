@@ -167,6 +167,39 @@ TEST(UnitFaults, SlowEraseKeepsTheUnitBusy)
     EXPECT_EQ(port.ask("OK\n"), "OK\r\n");
 }
 
+TEST(UnitFaults, EraseEndsAtTheConfiguredConfirmation)
+{
+    Faults faults;
+    faults.eraseConfirmations = 2;
+    SimulatedUnit unit(quietUnitWith(faults));
+    TestPort port(unit.devicePath());
+    EXPECT_EQ(port.ask("Clear Flash\n"), "ERASING\r\n");
+    EXPECT_EQ(port.ask("OK\n"), "BUSY\r\n");
+    EXPECT_EQ(port.ask("OK\n"), "OK\r\n");
+    EXPECT_EQ(port.ask("OK\n"), "OK\r\n");
+}
+
+TEST(UnitFaults, EndlessEraseStaysBusy)
+{
+    Faults faults;
+    faults.eraseConfirmations = -1;
+    SimulatedUnit unit(quietUnitWith(faults));
+    TestPort port(unit.devicePath());
+    EXPECT_EQ(port.ask("Clear Flash\n"), "ERASING\r\n");
+    for (int confirmation = 1; confirmation <= 5; ++confirmation)
+        EXPECT_EQ(port.ask("OK\n"), "BUSY\r\n") << confirmation;
+}
+
+TEST(UnitFaults, ScriptedClockLineAnswersTimeQuestions)
+{
+    Faults faults;
+    faults.clockLine = "1/2/3/4 5:6:7";
+    SimulatedUnit unit(quietUnitWith(faults));
+    TestPort port(unit.devicePath());
+    EXPECT_EQ(port.ask("Time?\n"), "1/2/3/4 5:6:7\r\n");
+    EXPECT_EQ(port.ask("(1234, Time?)\n"), "1/2/3/4 5:6:7\r\n");
+}
+
 TEST(UnitFaults, HangUpIsSeenByTheOpenPort)
 {
     SimulatedUnit unit;

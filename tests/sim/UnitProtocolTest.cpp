@@ -250,6 +250,15 @@ TEST(UnitServices, PlainCommandsAreAcknowledged)
     EXPECT_TRUE(unit.outputOn());
 }
 
+TEST(UnitServices, ConsoleLinesEndInCarriageReturn)
+{
+    SimulatedUnit unit(quietUnit());
+    TestPort port(unit.devicePath());
+    EXPECT_THAT(port.ask("Log Status\r"), HasSubstr("Log Entries: 2\r\n"));
+    EXPECT_EQ(port.ask("Custom Protocol: \r"), "OK\r\n");
+    EXPECT_EQ(reportItems(port.ask("Get Configuration?\r")).count("custom protocol"), 1u);
+}
+
 TEST(UnitAddressing, OnlyTheAddressedUnitActs)
 {
     SimulatedUnit unit(quietUnit());

@@ -55,8 +55,7 @@ LinkController::LinkController(TForm1& form)
     : QObject(nullptr),
       form_(form),
       received_(kReceivedBacklogBytes),
-      link_(std::make_unique<Link>(static_cast<LinkView&>(*this))),
-      worker_(std::make_unique<TransactionWorker>())
+      link_(std::make_unique<Link>(static_cast<LinkView&>(*this)))
 {
     connect(Control<QPushButton>(form_, "Connect"), &QPushButton::clicked, this, &LinkController::ConnectClick);
     connect(Control<QPushButton>(form_, "RegetInfo"), &QPushButton::clicked, this, &LinkController::RegetInfoClick);
@@ -81,11 +80,10 @@ LinkController::~LinkController()
 {
     received_.Close();  // a receive thread waiting for the window must not keep the link from closing
     // A sequence under way may be waiting for the window thread: serve it until it has ended.
-    while (!worker_->Idle()) {
+    while (!link_->TransactionsIdle()) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         QThread::msleep(1);
     }
-    worker_.reset();
     link_.reset();
     form_.SetCommandSender({});
     form_.Settings().SetQueryRunner({});
@@ -161,7 +159,7 @@ void LinkController::RunTransaction(std::function<void()> job)
     // A lost line queues its sequence behind one under way: input stays held off until both end.
     if (queuedTransactions_++ == 0)
         blocker_.Block();
-    worker_->Post([this, job = std::move(job)] {
+    link_->PostTransaction([this, job = std::move(job)] {
         job();
         QMetaObject::invokeMethod(
             this,

@@ -13,7 +13,6 @@
 #include "link/PortMap.h"
 #include "link/ReceivedHandOver.h"
 #include "link/ReceivedText.h"
-#include "link/TransactionWorker.h"
 #include "link/Transactions.h"
 #include "link/widgets/InputBlocker.h"
 
@@ -32,6 +31,9 @@ public:
     ~LinkController() override;
 
     Link& link() { return *link_; }
+    // The window side of the link's sequences, for sequences of other subsystems that query the
+    // unit or disconnect (the flash clear). Its calls are made on the transaction worker.
+    ConnectView& WindowView() { return *this; }
     bool Busy() const { return blocker_.Blocking(); }
 
     void ConnectClick();
@@ -104,7 +106,6 @@ private:
     std::optional<std::string> selectedSerial_;
 
     std::unique_ptr<Link> link_;
-    std::unique_ptr<TransactionWorker> worker_;
 };
 
 }  // namespace qz5::link

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QObject>
+
+#include "services/Clock.h"
+
+class TForm1;
+
+namespace qz5::link {
+class LinkController;
+}
+
+namespace qz5::services {
+
+// The Time/Date page: the PC's clock into the boxes, the boxes to the unit, the unit's clock into
+// the boxes (a transaction), and "Time?" beside the PC's time in the Output pane.
+class ClockPage : public QObject {
+    Q_OBJECT
+public:
+    ClockPage(TForm1& form, link::LinkController& link);
+
+    void GetPCDateClick();
+    void SetDateClick();
+    void GetDateClick();
+    void TimeButClick();
+
+private:
+    TForm1& form_;
+    link::LinkController& link_;
+};
+
+}  // namespace qz5::services

@@ -1,0 +1,116 @@
+#include "services/widgets/DeviceCommands.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <chrono>
+
+#include "app/ControlLookup.h"
+#include "app/ErrorBox.h"
+#include "app/TForm1.h"
+#include "app/UnitText.h"
+#include "link/widgets/LinkController.h"
+#include "services/Clock.h"
+#include "services/FlashClear.h"
+
+namespace qz5::services {
+
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr auto kLogTestPeriod = 1000ms;
+
+struct OneLineButton {
+    const char* name;
+    const char* line;
+};
+
+// Each button sends its line and waits for nothing; the answer reaches the Output pane.
+constexpr OneLineButton kOneLineButtons[] = {
+    {"Start", "Start\n"},
+    {"Stop", "Stop\n"},
+    {"GetID", "Get ID?\n"},
+    {"ViewConfig", "Get Configuration?\n"},
+    {"Calibrate", "calibrate\n"},
+    {"LogStatus", "Log Status\n"},
+    {"LogTest", "Log Test\n"},
+    {"LogGet", "Log Get\n"},
+    {"LogReset", "Log Reset\n"},
+};
+
+std::string Latin1(const QString& text)
+{
+    return text.toLatin1().toStdString();
+}
+
+}  // namespace
+
+DeviceCommands::DeviceCommands(TForm1& form, link::LinkController& link) : form_(form), link_(link)
+{
+    ConnectOneLineButtons();
+    connect(app::FindControl<QCheckBox>(form_, "LogTestRepeat"), &QCheckBox::toggled, this,
+            &DeviceCommands::LogTestRepeatClick);
+    connect(app::FindControl<QLineEdit>(form_, "SendCommand"), &QLineEdit::returnPressed, this,
+            &DeviceCommands::SendCommandKeyPress);
+    connect(app::FindControl<QLineEdit>(form_, "SerialNum"), &QLineEdit::returnPressed, this,
+            &DeviceCommands::SerialNumKeyPress);
+    connect(app::FindControl<QPushButton>(form_, "ClearFlash"), &QPushButton::clicked, this,
+            &DeviceCommands::ClearFlashClick);
+}
+
+void DeviceCommands::ConnectOneLineButtons()
+{
+    for (const OneLineButton& button : kOneLineButtons) {
+        const std::string line = button.line;
+        connect(app::FindControl<QPushButton>(form_, button.name), &QPushButton::clicked, this,
+                [this, line] { Send(line); });
+    }
+}
+
+void DeviceCommands::Send(const std::string& line)
+{
+    link_.link().SendDeviceCommand(line);
+}
+
+void DeviceCommands::LogTestRepeatClick(bool ticked)
+{
+    if (ticked)
+        link_.link().StartLogTestRepeat(kLogTestPeriod);
+    else
+        link_.link().StopLogTestRepeat();
+}
+
+void DeviceCommands::SendCommandKeyPress()
+{
+    Send(Latin1(app::FindControl<QLineEdit>(form_, "SendCommand")->text()) + "\r");
+}
+
+void DeviceCommands::SerialNumKeyPress()
+{
+    auto* box = app::FindControl<QLineEdit>(form_, "SerialNum");
+    const std::string typed = Latin1(box->text());
+    const auto command = SerialNumberCommand(typed);
+    if (!command) {
+        app::ShowErrorBox(&form_, app::FromUnit(InvalidIntegerMessage(typed)));
+        return;
+    }
+    Send(*command);
+    box->setEnabled(false);
+}
+
+void DeviceCommands::ClearFlashClick()
+{
+    const FlashClearRequest request{
+        SerialNumberToRestore(Latin1(app::FindControl<QLineEdit>(form_, "SerialNum")->text())),
+        form_.Access().fullAccess, form_.Access().debugAccess};
+    // The sequence holds nothing of this object, so it never outlives what it uses.
+    link_.RunTransaction([&form = form_, &link = link_, request] {
+        if (ClearFlash(link.link(), link.WindowView(), request) == FlashClearEnd::Rejected)
+            link.RunOnWindow([&form] {
+                app::ShowErrorBox(&form, tr("The unit rejected the flash clear."), tr("Clear Flash"));
+            });
+    });
+}
+
+}  // namespace qz5::services
