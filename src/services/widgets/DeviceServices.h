@@ -1,6 +1,11 @@
 #pragma once
 
+#include <QLineEdit>
+
+#include "app/ControlLookup.h"
+#include "app/TForm1.h"
 #include "services/widgets/ClockPage.h"
+#include "services/widgets/ConsoleHistory.h"
 #include "services/widgets/DeviceCommands.h"
 #include "services/widgets/SerialNumberList.h"
 
@@ -13,6 +18,7 @@ struct DeviceServices {
     DeviceServices(TForm1& form, link::LinkController& link)
         : clock(form, link), commands(form, link), serials(form)
     {
+        new ConsoleHistory(*app::FindControl<QLineEdit>(form, "SendCommand"));
     }
 
     ClockPage clock;

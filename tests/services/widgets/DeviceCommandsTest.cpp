@@ -52,6 +52,31 @@ TEST_F(DeviceCommands, ConsoleEndsInCarriageReturnUnlessAddressed)
     EXPECT_TRUE(OutputLines().contains(">(17, Log Status)"));
 }
 
+TEST_F(DeviceCommands, UpAndDownStepThroughTheConsoleCommandsAndEnterSendsTheOneShown)
+{
+    ASSERT_TRUE(QuickConnect());
+    auto* console = Control<QLineEdit>("SendCommand");
+    TypeAndEnter("SendCommand", "Log Status");
+    TypeAndEnter("SendCommand", "Log Status");
+    TypeAndEnter("SendCommand", "Time?");
+    console->setText("Log G");
+
+    QTest::keyClick(console, Qt::Key_Up);
+    EXPECT_EQ(console->text(), "Time?");
+    QTest::keyClick(console, Qt::Key_Up);
+    EXPECT_EQ(console->text(), "Log Status");  // sent twice in a row, kept once
+    QTest::keyClick(console, Qt::Key_Up);
+    EXPECT_EQ(console->text(), "Log Status");  // nothing older
+    QTest::keyClick(console, Qt::Key_Down);
+    QTest::keyClick(console, Qt::Key_Down);
+    EXPECT_EQ(console->text(), "Log G");  // back to what was being typed
+
+    QTest::keyClick(console, Qt::Key_Up);
+    QTest::keyClick(console, Qt::Key_Return);
+    const std::string wire = "Log Status\rLog Status\rTime?\rTime?\r";
+    EXPECT_EQ(Received(wire), wire);
+}
+
 // Mended: a serial number that is not a whole number is refused, so a typing slip never writes
 // 9999 over the unit's identity.
 TEST_F(DeviceCommands, SerialNumberIsSentOnceAndOnlyAsAWholeNumber)
