@@ -24,15 +24,37 @@ class ConnectedWindow : public ::testing::Test {
 protected:
     static constexpr int kTransactionMs = 10000;
 
-    explicit ConnectedWindow(sim::UnitOptions options = {}) : unit(std::move(options))
+    explicit ConnectedWindow(sim::UnitOptions options = {}) : unit(std::move(options)) { UseProfile({}); }
+
+    // A user profile whose COM1 is the simulated unit, plus extra settings lines, and the window
+    // made anew in it.
+    void UseProfile(const QByteArray& extraSettings)
     {
         qputenv("XDG_CONFIG_HOME", profile.path().toLocal8Bit());
+        qputenv("XDG_CONFIG_DIRS", (profile.path() + "/machine").toLocal8Bit());
         settings::testing::WriteByHand(profile.path() + "/Tavrin/QZ5Config.ini",
-                                       "baud=115200\n[ports]\nCOM1=" +
+                                       "baud=115200\n" + extraSettings + "\n[ports]\nCOM1=" +
                                            QByteArray::fromStdString(unit.devicePath()) + "\n");
+        WindowGoes();
+        controller.reset();
         window = std::make_unique<TForm1>();
         controller = std::make_unique<link::LinkController>(*window);
+        WindowMade();
     }
+
+    // The level-1 code of this test: every page is shown, and the report's unknown keys too.
+    void UseFullAccess()
+    {
+        const QByteArray verifier = QByteArray::fromStdString(settings::testing::QuickVerifier("level-one"));
+        settings::testing::WriteByHand(profile.path() + "/machine/Tavrin/QZ5Config.ini",
+                                       "[access]\nlevel1=\"" + verifier + "\"\n");
+        UseProfile("password=\"" + verifier + "\"");
+        ASSERT_TRUE(window->Access().fullAccess);
+    }
+
+    // For fixtures that attach more to the window: what goes before it, what comes after a new one.
+    virtual void WindowGoes() {}
+    virtual void WindowMade() {}
 
     // A unit that is quiet until told to stream.
     static sim::UnitOptions QuietUnit()

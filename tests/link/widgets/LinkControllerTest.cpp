@@ -13,7 +13,7 @@
 
 #include <memory>
 
-#include "../../settings/SettingsProfile.h"
+#include "ConnectedWindow.h"
 #include "SimulatedUnit.h"
 #include "app/TForm1.h"
 #include "link/widgets/LinkController.h"
@@ -22,37 +22,9 @@ namespace qz5::test {
 namespace {
 
 using namespace std::chrono_literals;
-using settings::testing::QuickVerifier;
-using settings::testing::WriteByHand;
 
-constexpr int kTransactionMs = 10000;
-
-class ConnectedWindow : public ::testing::Test {
+class ConnectedWindow : public testsupport::ConnectedWindow {
 protected:
-    void SetUp() override { UseProfile({}); }
-
-    // A user profile whose COM1 is the simulated unit, plus extra settings lines.
-    void UseProfile(const QByteArray& extraSettings)
-    {
-        qputenv("XDG_CONFIG_HOME", profile.path().toLocal8Bit());
-        qputenv("XDG_CONFIG_DIRS", (profile.path() + "/machine").toLocal8Bit());
-        WriteByHand(profile.path() + "/Tavrin/QZ5Config.ini",
-                    "baud=115200\n" + extraSettings + "\n[ports]\nCOM1=" +
-                        QByteArray::fromStdString(unit.devicePath()) + "\n");
-        controller.reset();
-        window = std::make_unique<TForm1>();
-        controller = std::make_unique<link::LinkController>(*window);
-    }
-
-    // The level-1 code of this test, so that the report's unknown keys are shown.
-    void UseFullAccess()
-    {
-        const QByteArray verifier = QByteArray::fromStdString(QuickVerifier("level-one"));
-        WriteByHand(profile.path() + "/machine/Tavrin/QZ5Config.ini", "[access]\nlevel1=\"" + verifier + "\"\n");
-        UseProfile("password=\"" + verifier + "\"");
-        ASSERT_TRUE(window->Access().fullAccess);
-    }
-
     template <typename Widget = QWidget>
     Widget* Control(const char* name)
     {
@@ -61,25 +33,8 @@ protected:
         return widget;
     }
 
+    // A click as the user makes it, through the input the window may hold off.
     void Click(const char* button) { QTest::mouseClick(Control<QPushButton>(button), Qt::LeftButton); }
-
-    bool WaitForTransaction()
-    {
-        return QTest::qWaitFor([&] { return !controller->Busy(); }, kTransactionMs);
-    }
-
-    bool ConnectNow()
-    {
-        Click("Connect");
-        return WaitForTransaction() && window->Connected();
-    }
-
-    QStringList OutputLines() { return window->Output().Text().split('\n'); }
-
-    QTemporaryDir profile;
-    sim::SimulatedUnit unit;
-    std::unique_ptr<TForm1> window;
-    std::unique_ptr<link::LinkController> controller;
 };
 
 TEST_F(ConnectedWindow, ConnectQuietsQueriesAndEnablesTheControls)

@@ -22,31 +22,16 @@ namespace qz5::test {
 
 class ServicesWindow : public testsupport::ConnectedWindow {
 protected:
-    ServicesWindow() : ConnectedWindow(QuietUnit()) { AttachServices(); }
+    ServicesWindow() : ConnectedWindow(QuietUnit()) { WindowMade(); }
+
+    void WindowGoes() override { services.reset(); }
+    void WindowMade() override { services = std::make_unique<services::DeviceServices>(*window, *controller); }
 
     void TearDown() override
     {
         for (QWidget* box : QApplication::topLevelWidgets())
             if (box->objectName() == QLatin1String("ErrorBox"))
                 delete box;
-    }
-
-    // The window again, at the level-1 code of this test: every page of the services is shown.
-    void UseFullAccess()
-    {
-        const QByteArray verifier = QByteArray::fromStdString(settings::testing::QuickVerifier("level-one"));
-        qputenv("XDG_CONFIG_DIRS", (profile.path() + "/machine").toLocal8Bit());
-        settings::testing::WriteByHand(profile.path() + "/machine/Tavrin/QZ5Config.ini",
-                                       "[access]\nlevel1=\"" + verifier + "\"\n");
-        settings::testing::WriteByHand(profile.path() + "/Tavrin/QZ5Config.ini",
-                                       "baud=115200\npassword=\"" + verifier + "\"\n[ports]\nCOM1=" +
-                                           QByteArray::fromStdString(unit.devicePath()) + "\n");
-        services.reset();
-        controller.reset();
-        window = std::make_unique<TForm1>();
-        controller = std::make_unique<link::LinkController>(*window);
-        AttachServices();
-        ASSERT_TRUE(window->Access().fullAccess);
     }
 
     template <typename Widget = QWidget>
@@ -89,9 +74,6 @@ protected:
     }
 
     std::unique_ptr<services::DeviceServices> services;
-
-private:
-    void AttachServices() { services = std::make_unique<services::DeviceServices>(*window, *controller); }
 };
 
 }  // namespace qz5::test
