@@ -68,7 +68,7 @@ TForm1::TForm1(QWidget* parent)
     RestoreSavedSettings();
     ShowStartPages();
     ApplyAccessLevel();
-    auto* selectedSerial = Control<QComboBox>("SelectedSerial");
+    QComboBox* selectedSerial = tabPages_->master->ui().SelectedSerial;
     selectedSerial->addItem(QStringLiteral("None"));
     selectedSerial->setCurrentIndex(0);
     setWindowTitle(QStringLiteral("QZ5 Config Program ") + QLatin1String(qz5::kProgramVersion));
@@ -90,7 +90,7 @@ void TForm1::BuildWindow()
     statusText_->setObjectName(QStringLiteral("StatusText"));
     ui_->Status->addWidget(statusText_, 1);
 
-    qz5::app::AddTabPages(ui_->PageControl1);
+    tabPages_ = std::make_unique<qz5::app::TabPages>(qz5::app::AddTabPages(ui_->PageControl1));
     // Room for every page, also for those that an access level or the unit's report shows later.
     ui_->PageControl1->setMinimumSize(ui_->PageControl1->sizeHint());
     pages_ = std::make_unique<qz5::app::PageShelf>(*ui_->PageControl1);
@@ -157,7 +157,7 @@ void TForm1::RestoreSavedSettings()
 void TForm1::ShowStartPages()
 {
     ShowAllowedPages();
-    ui_->PageControl1->setCurrentWidget(Control<QWidget>("Tab_General"));
+    ui_->PageControl1->setCurrentWidget(tabPages_->general);
 }
 
 void TForm1::ShowAllowedPages()

@@ -13,6 +13,7 @@ class QLabel;
 class QLineEdit;
 namespace qz5::app {
 class PageShelf;
+struct TabPages;
 }
 namespace qz5::config {
 class SettingsControls;
@@ -47,6 +48,11 @@ public:
     QLineEdit* PasswordBox() const;
 
     // The unit's settings controls, their handlers and the report application.
+    // The window's own controls and its pages, through their generated forms, so that code naming
+    // a control is checked by the compiler.
+    const Ui::TForm1& Controls() const { return *ui_; }
+    const qz5::app::TabPages& Pages() const { return *tabPages_; }
+
     qz5::config::SettingsControls& Settings();
 
     // What the last report said about the Time/Date and TLX pages. Which pages the window offers
@@ -88,6 +94,7 @@ private:
     const qz5::settings::AccessCodes accessCodes_;
     qz5::settings::AccessFlags access_;
     qz5::settings::ReportedPages reportedPages_;
+    std::unique_ptr<qz5::app::TabPages> tabPages_;
     std::unique_ptr<qz5::app::PageShelf> pages_;
     std::unique_ptr<qz5::config::SettingsControls> settings_;
     bool connected_ = false;

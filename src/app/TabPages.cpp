@@ -1,8 +1,6 @@
 #include "app/TabPages.h"
 
-#include "ui_IdPage.h"
-// The page forms live beside the code that drives them; AUTOUIC finds each form through the
-// relative path of its generated header.
+// Named here too: the forms are generated for the sources that include them.
 #include "../config/widgets/ui_DebugPage.h"
 #include "../config/widgets/ui_GeneralPage.h"
 #include "../services/widgets/ui_CasPage.h"
@@ -10,6 +8,7 @@
 #include "../services/widgets/ui_MasterPage.h"
 #include "../services/widgets/ui_TimeDatePage.h"
 #include "../services/widgets/ui_TlxPage.h"
+#include "ui_IdPage.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -19,15 +18,6 @@
 namespace qz5::app {
 
 namespace {
-
-template <typename Form>
-QWidget* CreatePage()
-{
-    auto* page = new QWidget;
-    Form form;
-    form.setupUi(page);
-    return page;
-}
 
 // The serial protocol captions run to a long sentence: the box stays narrow and its list opens
 // wide enough to read them whole.
@@ -39,14 +29,16 @@ void WidenPopupToCaptions(QComboBox* box)
 
 }  // namespace
 
-void AddTabPages(QTabWidget* tabs)
+TabPages AddTabPages(QTabWidget* tabs)
 {
-    for (QWidget* page : {CreatePage<Ui::GeneralPage>(), CreatePage<Ui::TlxPage>(),
-                          CreatePage<Ui::TimeDatePage>(), CreatePage<Ui::LogsPage>(),
-                          CreatePage<Ui::MasterPage>(), CreatePage<Ui::CasPage>(),
-                          CreatePage<Ui::DebugPage>(), CreatePage<Ui::IdPage>()})
+    const TabPages pages{new TabPage<Ui::GeneralPage>, new TabPage<Ui::TlxPage>, new TabPage<Ui::TimeDatePage>,
+                         new TabPage<Ui::LogsPage>,    new TabPage<Ui::MasterPage>, new TabPage<Ui::CasPage>,
+                         new TabPage<Ui::DebugPage>,   new TabPage<Ui::IdPage>};
+    for (QWidget* page : std::initializer_list<QWidget*>{pages.general, pages.tlx, pages.timeDate, pages.logs,
+                                                        pages.master, pages.cas, pages.debug, pages.id})
         tabs->addTab(page, page->windowTitle());
-    WidenPopupToCaptions(tabs->findChild<QComboBox*>(QStringLiteral("SerialProtocol")));
+    WidenPopupToCaptions(pages.general->ui().SerialProtocol);
+    return pages;
 }
 
 }  // namespace qz5::app

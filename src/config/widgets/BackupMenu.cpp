@@ -11,9 +11,10 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include "app/ControlLookup.h"
 #include "app/ErrorBox.h"
 #include "app/TForm1.h"
+#include "app/TabPages.h"
+#include "../../app/ui_TForm1.h"
 #include "app/UnitText.h"
 #include "config/widgets/SettingsControls.h"
 #include "link/widgets/LinkController.h"
@@ -43,9 +44,9 @@ QString PageOf(const QWidget* control)
 
 BackupMenu::BackupMenu(TForm1& form, link::LinkController& link) : QObject(&form), form_(form), link_(link)
 {
-    connect(app::FindControl<QAction>(form, "SaveConfiguration1"), &QAction::triggered, this,
+    connect(form.Controls().SaveConfiguration1, &QAction::triggered, this,
             &BackupMenu::SaveConfigurationClick);
-    connect(app::FindControl<QAction>(form, "LoadConfiguration1"), &QAction::triggered, this,
+    connect(form.Controls().LoadConfiguration1, &QAction::triggered, this,
             &BackupMenu::LoadConfigurationClick);
     connect(&link, &link::LinkController::ReportRead, this, &BackupMenu::ReportRead);
 }

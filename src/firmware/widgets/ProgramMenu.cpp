@@ -1,7 +1,7 @@
 #include "firmware/widgets/ProgramMenu.h"
 
-#include "app/ControlLookup.h"
 #include "app/TForm1.h"
+#include "../../app/ui_TForm1.h"
 #include "firmware/widgets/TProgramForm.h"
 #include "link/widgets/LinkController.h"
 
@@ -13,9 +13,9 @@ namespace qz5::firmware {
 
 void AttachProgramMenu(TForm1& mainWindow, link::LinkController& link, TProgramForm& programWindow)
 {
-    programWindow.AttachMainWindow(app::FindControl<QComboBox>(mainWindow, "Port"),
-                                   app::FindControl<QPushButton>(mainWindow, "Connect"));
-    QObject::connect(app::FindControl<QAction>(mainWindow, "Program1"), &QAction::triggered, &programWindow,
+    const Ui::TForm1& controls = mainWindow.Controls();
+    programWindow.AttachMainWindow(controls.Port, controls.Connect);
+    QObject::connect(controls.Program1, &QAction::triggered, &programWindow,
                      [&mainWindow, &link, &programWindow] {
                          if (mainWindow.Connected())
                              link.ConnectClick();

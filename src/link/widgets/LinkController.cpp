@@ -14,9 +14,10 @@
 #include <QTimer>
 #include <sstream>
 
-#include "app/ControlLookup.h"
 #include "app/ErrorBox.h"
 #include "app/TForm1.h"
+#include "app/TabPages.h"
+#include "../../app/ui_TForm1.h"
 #include "app/UnitText.h"
 #include "config/widgets/ConfigurationReport.h"
 #include "config/widgets/SettingsControls.h"
@@ -28,12 +29,6 @@ namespace qz5::link {
 using app::FromUnit;
 
 namespace {
-
-template <typename Widget>
-Widget* Control(QObject& form, const char* name)
-{
-    return app::FindControl<Widget>(form, name);
-}
 
 // What the receive thread may hand over before it waits for the window: some 1300 speed lines.
 constexpr std::size_t kReceivedBacklogBytes = 16 * 1024;
@@ -57,13 +52,13 @@ LinkController::LinkController(TForm1& form)
       received_(kReceivedBacklogBytes),
       link_(std::make_unique<Link>(static_cast<LinkView&>(*this)))
 {
-    connect(Control<QPushButton>(form_, "Connect"), &QPushButton::clicked, this, &LinkController::ConnectClick);
-    connect(Control<QPushButton>(form_, "RegetInfo"), &QPushButton::clicked, this, &LinkController::RegetInfoClick);
-    connect(Control<QAction>(form_, "SaveSessionLog1"), &QAction::triggered, this,
+    connect(form_.Controls().Connect, &QPushButton::clicked, this, &LinkController::ConnectClick);
+    connect(form_.Controls().RegetInfo, &QPushButton::clicked, this, &LinkController::RegetInfoClick);
+    connect(form_.Controls().SaveSessionLog1, &QAction::triggered, this,
             &LinkController::SaveSessionLogClick);
-    Control<QLineEdit>(form_, "Baud")->installEventFilter(this);
+    form_.Controls().Baud->installEventFilter(this);
 
-    auto* selected = Control<QComboBox>(form_, "SelectedSerial");
+    auto* selected = form_.Pages().master->ui().SelectedSerial;
     selected->setInsertPolicy(QComboBox::NoInsert);  // the list holds only what was added to it
     connect(selected, &QComboBox::currentIndexChanged, this, &LinkController::RememberSelectedSerial);
     connect(selected, &QComboBox::editTextChanged, this, &LinkController::RememberSelectedSerial);
@@ -109,10 +104,10 @@ void LinkController::ConnectClick()
 void LinkController::StartConnecting()
 {
     SetStatus(QStringLiteral("Connecting"));
-    Control<QWidget>(form_, "Port")->setEnabled(false);
-    Control<QWidget>(form_, "Baud")->setEnabled(false);
+    form_.Controls().Port->setEnabled(false);
+    form_.Controls().Baud->setEnabled(false);
     SetConnectCaption(QStringLiteral("Disconnect"));
-    auto* port = Control<QComboBox>(form_, "Port");
+    auto* port = form_.Controls().Port;
     portIndexBeforeAttempt_ = port->currentIndex();
     const PortMap ports = CurrentPortMap();
     ShowPortDevicesAsTips(ports);
@@ -121,8 +116,8 @@ void LinkController::StartConnecting()
     attemptedPort_ = port->currentText() + QStringLiteral(" (") +
                      QString::fromStdString(ports.DeviceFor(portName).value_or("")) + QStringLiteral(")");
     const ConnectRequest request{ports.DeviceFor(portName).value_or(""),
-                                 Control<QLineEdit>(form_, "Baud")->text().toStdString(),
-                                 Control<QCheckBox>(form_, "QuickCon")->isChecked(), portName};
+                                 form_.Controls().Baud->text().toStdString(),
+                                 form_.Controls().QuickCon->isChecked(), portName};
     RunTransaction([this, request] { Connect(*link_, *this, request); });
 }
 
@@ -187,7 +182,7 @@ PortMap LinkController::CurrentPortMap()
 
 void LinkController::ShowPortDevicesAsTips(const PortMap& map)
 {
-    auto* port = Control<QComboBox>(form_, "Port");
+    auto* port = form_.Controls().Port;
     for (int i = 0; i < port->count(); ++i) {
         const auto device = map.DeviceFor(port->itemText(i).toStdString());
         port->setItemData(i, device ? QString::fromStdString(*device) : tr("no device on this machine"),
@@ -197,7 +192,7 @@ void LinkController::ShowPortDevicesAsTips(const PortMap& map)
 
 void LinkController::RememberSelectedSerial()
 {
-    auto* box = Control<QComboBox>(form_, "SelectedSerial");
+    auto* box = form_.Pages().master->ui().SelectedSerial;
     // "None" chosen and shown means unaddressed; another item, or text typed into the box,
     // addresses the commands to the box's text.
     const bool unaddressed = box->currentIndex() == 0 && box->currentText() == box->itemText(0);
@@ -215,7 +210,7 @@ void LinkController::SetStatus(const QString& text)
 
 void LinkController::SetConnectCaption(const QString& caption)
 {
-    Control<QPushButton>(form_, "Connect")->setText(caption);
+    form_.Controls().Connect->setText(caption);
 }
 
 // LinkView: any thread.
@@ -291,7 +286,7 @@ void LinkController::KeyValue(const std::string& key, const std::string& value)
 
 void LinkController::CopyrightLine(const std::string& line)
 {
-    RunOnWindow([&] { Control<QLineEdit>(form_, "Copyright")->setText(FromUnit(line)); });
+    RunOnWindow([&] { form_.Pages().id->ui().Copyright->setText(FromUnit(line)); });
 }
 
 void LinkController::UnrecognisedLine(const std::string& line)
@@ -343,7 +338,7 @@ void LinkController::ShowUnableToConnect(const std::string& why)
         AppendOwnLine(QString::fromStdString(why));
         form_.SetConnectedControls(false);
         SetConnectCaption(QStringLiteral("&Connect"));
-        Control<QComboBox>(form_, "Port")->setCurrentIndex(portIndexBeforeAttempt_);
+        form_.Controls().Port->setCurrentIndex(portIndexBeforeAttempt_);
     });
 }
 

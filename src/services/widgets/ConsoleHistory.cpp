@@ -3,12 +3,15 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 
+#include "app/TForm1.h"
+#include "app/TabPages.h"
+
 namespace qz5::services {
 
-ConsoleHistory::ConsoleHistory(QLineEdit& console) : QObject(&console), console_(console)
+ConsoleHistory::ConsoleHistory(TForm1& form) : console_(*form.Pages().debug->ui().SendCommand)
 {
-    console.installEventFilter(this);
-    connect(&console, &QLineEdit::returnPressed, this,
+    console_.installEventFilter(this);
+    connect(&console_, &QLineEdit::returnPressed, this,
             [this] { history_.Record(console_.text().toLatin1().toStdString()); });
 }
 

@@ -5,6 +5,7 @@
 #include "services/CommandHistory.h"
 
 class QLineEdit;
+class TForm1;
 
 namespace qz5::services {
 
@@ -12,7 +13,7 @@ namespace qz5::services {
 class ConsoleHistory : public QObject {
     Q_OBJECT
 public:
-    explicit ConsoleHistory(QLineEdit& console);
+    explicit ConsoleHistory(TForm1& form);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -8,6 +8,8 @@
 #include "app/ControlLookup.h"
 #include "app/ErrorBox.h"
 #include "app/TForm1.h"
+#include "app/TabPages.h"
+#include "../../app/ui_TForm1.h"
 #include "app/UnitText.h"
 #include "link/widgets/LinkController.h"
 #include "services/Clock.h"
@@ -49,13 +51,13 @@ std::string Latin1(const QString& text)
 DeviceCommands::DeviceCommands(TForm1& form, link::LinkController& link) : form_(form), link_(link)
 {
     ConnectOneLineButtons();
-    connect(app::FindControl<QCheckBox>(form_, "LogTestRepeat"), &QCheckBox::toggled, this,
+    connect(form_.Pages().logs->ui().LogTestRepeat, &QCheckBox::toggled, this,
             &DeviceCommands::LogTestRepeatClick);
-    connect(app::FindControl<QLineEdit>(form_, "SendCommand"), &QLineEdit::returnPressed, this,
+    connect(form_.Pages().debug->ui().SendCommand, &QLineEdit::returnPressed, this,
             &DeviceCommands::SendCommandKeyPress);
-    connect(app::FindControl<QLineEdit>(form_, "SerialNum"), &QLineEdit::returnPressed, this,
+    connect(form_.Controls().SerialNum, &QLineEdit::returnPressed, this,
             &DeviceCommands::SerialNumKeyPress);
-    connect(app::FindControl<QPushButton>(form_, "ClearFlash"), &QPushButton::clicked, this,
+    connect(form_.Pages().cas->ui().ClearFlash, &QPushButton::clicked, this,
             &DeviceCommands::ClearFlashClick);
 }
 
@@ -83,12 +85,12 @@ void DeviceCommands::LogTestRepeatClick(bool ticked)
 
 void DeviceCommands::SendCommandKeyPress()
 {
-    Send(Latin1(app::FindControl<QLineEdit>(form_, "SendCommand")->text()) + "\r");
+    Send(Latin1(form_.Pages().debug->ui().SendCommand->text()) + "\r");
 }
 
 void DeviceCommands::SerialNumKeyPress()
 {
-    auto* box = app::FindControl<QLineEdit>(form_, "SerialNum");
+    QLineEdit* box = form_.Controls().SerialNum;
     const std::string typed = Latin1(box->text());
     const auto command = SerialNumberCommand(typed);
     if (!command) {
@@ -102,7 +104,7 @@ void DeviceCommands::SerialNumKeyPress()
 void DeviceCommands::ClearFlashClick()
 {
     const FlashClearRequest request{
-        SerialNumberToRestore(Latin1(app::FindControl<QLineEdit>(form_, "SerialNum")->text())),
+        SerialNumberToRestore(Latin1(form_.Controls().SerialNum->text())),
         form_.Access().fullAccess, form_.Access().debugAccess};
     // The sequence holds nothing of this object, so it never outlives what it uses.
     link_.RunTransaction([&form = form_, &link = link_, request] {

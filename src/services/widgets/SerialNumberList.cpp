@@ -5,25 +5,26 @@
 #include <QListWidget>
 #include <QPushButton>
 
-#include "app/ControlLookup.h"
 #include "app/TForm1.h"
+#include "app/TabPages.h"
+#include "../../app/ui_TForm1.h"
 
 namespace qz5::services {
 
 SerialNumberList::SerialNumberList(TForm1& form)
-    : selected_(app::FindControl<QComboBox>(form, "SelectedSerial")),
-      list_(app::FindControl<QListWidget>(form, "SerialNumList")),
+    : selected_(form.Pages().master->ui().SelectedSerial),
+      list_(form.Pages().master->ui().SerialNumList),
       form_(form)
 {
-    connect(app::FindControl<QPushButton>(form_, "AddSerialNum"), &QPushButton::clicked, this,
+    connect(form_.Pages().master->ui().AddSerialNum, &QPushButton::clicked, this,
             &SerialNumberList::AddSerialNumClick);
-    connect(app::FindControl<QPushButton>(form_, "DeleteSelected"), &QPushButton::clicked, this,
+    connect(form_.Pages().master->ui().DeleteSelected, &QPushButton::clicked, this,
             &SerialNumberList::DeleteSelectedClick);
 }
 
 void SerialNumberList::AddSerialNumClick()
 {
-    const QString entry = app::FindControl<QLineEdit>(form_, "SerialNumEntry")->text();
+    const QString entry = form_.Pages().master->ui().SerialNumEntry->text();
     list_->addItem(entry);
     selected_->addItem(entry);
 }

@@ -1,7 +1,8 @@
 #include "services/widgets/SpeedPlotWindow.h"
 
-#include "app/ControlLookup.h"
 #include "app/TForm1.h"
+#include "app/TabPages.h"
+#include "../../app/ui_TForm1.h"
 #include "link/widgets/LinkController.h"
 
 #include <QAction>
@@ -140,14 +141,14 @@ void SpeedPlotWindow::keyPressEvent(QKeyEvent* event)
 SpeedPlotWindow* AttachSpeedPlot(TForm1& form, link::LinkController& link)
 {
     auto* plot = new SpeedPlotWindow(&form);
-    QObject::connect(app::FindControl<QAction>(form, "SpeedPlot1"), &QAction::triggered, plot, [plot] {
+    QObject::connect(form.Controls().SpeedPlot1, &QAction::triggered, plot, [plot] {
         plot->show();
         plot->raise();
         plot->activateWindow();
     });
     QObject::connect(&link, &link::LinkController::LinesReceived, plot, &SpeedPlotWindow::AddLines);
-    for (const char* name : {"MPH", "KPH", "MPS", "FPS"}) {
-        auto* button = app::FindControl<QRadioButton>(form, name);
+    const Ui::GeneralPage& general = form.Pages().general->ui();
+    for (QRadioButton* button : {general.MPH, general.KPH, general.MPS, general.FPS}) {
         QObject::connect(button, &QRadioButton::toggled, plot, [plot, button](bool on) {
             if (on)
                 plot->SetUnit(button->text().remove(QLatin1Char('&')));
