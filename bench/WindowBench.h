@@ -3,9 +3,11 @@
 // What the window benchmarks share: a settings profile of their own and waiting for the link
 // controller's transactions.
 
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -57,5 +59,42 @@ inline void Serve(int milliseconds)
     QTimer::singleShot(milliseconds, Qt::PreciseTimer, &loop, &QEventLoop::quit);
     loop.exec();
 }
+
+// The largest gap between ticks of a 1 ms timer on the window thread: how long the window went
+// without serving its events.
+class TimerGapMeter {
+public:
+    TimerGapMeter()
+    {
+        timer_.setTimerType(Qt::PreciseTimer);
+        timer_.setInterval(1);
+        QObject::connect(&timer_, &QTimer::timeout, [this] { Tick(); });
+    }
+    void Start()
+    {
+        longestNs_ = 0;
+        clock_.start();
+        lastNs_ = 0;
+        timer_.start();
+    }
+    double StopMs()
+    {
+        Tick();
+        timer_.stop();
+        return double(longestNs_) / 1e6;
+    }
+
+private:
+    void Tick()
+    {
+        const qint64 now = clock_.nsecsElapsed();
+        longestNs_ = std::max(longestNs_, now - lastNs_);
+        lastNs_ = now;
+    }
+    QTimer timer_;
+    QElapsedTimer clock_;
+    qint64 lastNs_ = 0;
+    qint64 longestNs_ = 0;
+};
 
 }  // namespace qz5::bench

@@ -56,42 +56,6 @@ void TurnSwitchesOn(const std::string& device)
     ::close(fd);
 }
 
-// The largest gap between ticks of a 1 ms timer on the window thread.
-class StallMeter {
-public:
-    StallMeter()
-    {
-        timer_.setTimerType(Qt::PreciseTimer);
-        timer_.setInterval(1);
-        QObject::connect(&timer_, &QTimer::timeout, [this] { Tick(); });
-    }
-    void Start()
-    {
-        longestNs_ = 0;
-        clock_.start();
-        lastNs_ = 0;
-        timer_.start();
-    }
-    double StopMs()
-    {
-        Tick();
-        timer_.stop();
-        return double(longestNs_) / 1e6;
-    }
-
-private:
-    void Tick()
-    {
-        const qint64 now = clock_.nsecsElapsed();
-        longestNs_ = std::max(longestNs_, now - lastNs_);
-        lastNs_ = now;
-    }
-    QTimer timer_;
-    QElapsedTimer clock_;
-    qint64 lastNs_ = 0;
-    qint64 longestNs_ = 0;
-};
-
 // Watches the unit: the end of its last write before "Get ID?" arrived, and when it arrived.
 class GetIdWatch {
 public:
@@ -171,7 +135,7 @@ int main(int argc, char** argv)
         link::LinkController controller(window);
         bench::Serve(300);  // the first paint
 
-        StallMeter meter;
+        bench::TimerGapMeter meter;
         meter.Start();
         GetIdWatch watch(unit);
         if (!ClickAndWait(window, controller, "Connect") || !window.Connected()) {

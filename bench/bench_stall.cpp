@@ -106,42 +106,20 @@ struct Stall {
 
 class StallMeter {
 public:
-    StallMeter()
-    {
-        timer_.setTimerType(Qt::PreciseTimer);
-        timer_.setInterval(1);
-        QObject::connect(&timer_, &QTimer::timeout, [this] { Tick(); });
-    }
-
     void Start(TimedApplication& application)
     {
         application.TakeLongest();
         sleeper_ = std::make_unique<PlainSleeper>();
-        longestNs_ = 0;
-        clock_.start();
-        lastNs_ = 0;
-        timer_.start();
+        timerGap_.Start();
     }
 
     Stall Stop(TimedApplication& application)
     {
-        Tick();
-        timer_.stop();
-        return {double(longestNs_) / 1e6, application.TakeLongest(), sleeper_->StopMs()};
+        return {timerGap_.StopMs(), application.TakeLongest(), sleeper_->StopMs()};
     }
 
 private:
-    void Tick()
-    {
-        const qint64 now = clock_.nsecsElapsed();
-        longestNs_ = std::max(longestNs_, now - lastNs_);
-        lastNs_ = now;
-    }
-
-    QTimer timer_;
-    QElapsedTimer clock_;
-    qint64 lastNs_ = 0;
-    qint64 longestNs_ = 0;
+    bench::TimerGapMeter timerGap_;
     std::unique_ptr<PlainSleeper> sleeper_;
 };
 

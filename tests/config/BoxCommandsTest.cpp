@@ -6,19 +6,14 @@
 
 #include <gtest/gtest.h>
 
+#include "BindingRow.h"
+
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace qz5::config {
 namespace {
-
-const SettingBinding& Row(std::string_view key)
-{
-    const SettingBinding* row = FindBinding(key);
-    EXPECT_NE(row, nullptr) << key;
-    return *row;
-}
 
 TEST(EnterInABox, SendsItsFamilysLine)
 {
