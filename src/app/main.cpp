@@ -4,6 +4,7 @@
 #include "firmware/widgets/ProgramMenu.h"
 #include "firmware/widgets/TProgramForm.h"
 #include "link/widgets/LinkController.h"
+#include "link/widgets/SessionLogMenu.h"
 #include "services/widgets/DeviceServices.h"
 #include "services/widgets/SpeedPlotWindow.h"
 #include "settings/TPassForm.h"
@@ -27,6 +28,7 @@ int main(int argc, char** argv)
     qz5::services::AttachSpeedPlot(mainWindow, link);
     qz5::services::DeviceServices services(mainWindow, link);
     new qz5::config::BackupMenu(mainWindow, link);
+    new qz5::link::SessionLogMenu(mainWindow, link.link());
     qz5::firmware::AttachProgramMenu(mainWindow, link, *programWindow);
 
     mainWindow.show();

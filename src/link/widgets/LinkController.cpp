@@ -2,9 +2,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QDateTime>
-#include <QFileDialog>
-#include <QSaveFile>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QKeyEvent>
@@ -12,7 +9,6 @@
 #include <QPushButton>
 #include <QThread>
 #include <QTimer>
-#include <sstream>
 
 #include "app/ErrorBox.h"
 #include "app/TForm1.h"
@@ -54,8 +50,6 @@ LinkController::LinkController(TForm1& form)
 {
     connect(form_.Controls().Connect, &QPushButton::clicked, this, &LinkController::ConnectClick);
     connect(form_.Controls().RegetInfo, &QPushButton::clicked, this, &LinkController::RegetInfoClick);
-    connect(form_.Controls().SaveSessionLog1, &QAction::triggered, this,
-            &LinkController::SaveSessionLogClick);
     form_.Controls().Baud->installEventFilter(this);
 
     auto* selected = form_.Pages().master->ui().SelectedSerial;
@@ -124,29 +118,6 @@ void LinkController::StartConnecting()
 void LinkController::RegetInfoClick()
 {
     RunTransaction([this] { GetInfo(*link_, *this); });
-}
-
-void LinkController::SaveSessionLogClick()
-{
-    const QString suggested = QStringLiteral("qz5-session-%1.log")
-                                  .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss")));
-    const QString path = QFileDialog::getSaveFileName(&form_, tr("Save Session Log"), suggested,
-                                                      tr("Log files (*.log *.txt);;All files (*)"));
-    if (!path.isEmpty())
-        SaveSessionLog(path);
-}
-
-bool LinkController::SaveSessionLog(const QString& path)
-{
-    std::ostringstream text;
-    link_->Log().Write(text);
-    const std::string bytes = text.str();
-    QSaveFile file(path);
-    const bool saved = file.open(QIODevice::WriteOnly) &&
-                       file.write(bytes.data(), qint64(bytes.size())) == qint64(bytes.size()) && file.commit();
-    if (!saved)
-        app::ShowErrorBox(&form_, tr("Unable to save the session log to %1: %2").arg(path, file.errorString()));
-    return saved;
 }
 
 void LinkController::RunTransaction(std::function<void()> job)

@@ -38,10 +38,6 @@ public:
 
     void ConnectClick();
     void RegetInfoClick();
-    // File > Save Session Log...: asks for a file and writes the session log into it.
-    void SaveSessionLogClick();
-    // Writes the session log to `path` whole or not at all; a failure is shown in an error box.
-    bool SaveSessionLog(const QString& path);
 
     // The one way any part of the program runs a blocking sequence: `job` runs on the transaction
     // worker, one at a time, while the window keeps painting but takes no input.

@@ -16,6 +16,7 @@
 #include "SimulatedUnit.h"
 #include "app/TForm1.h"
 #include "link/widgets/LinkController.h"
+#include "link/widgets/SessionLogMenu.h"
 
 namespace qz5::test {
 namespace {
@@ -30,6 +31,7 @@ protected:
                                        "baud=115200\n[ports]\nCOM1=" + device + "\n");
         window = std::make_unique<TForm1>();
         controller = std::make_unique<link::LinkController>(*window);
+        menu = new link::SessionLogMenu(*window, controller->link());
         window->findChild<QCheckBox*>("QuickCon")->setChecked(true);
     }
 
@@ -37,6 +39,7 @@ protected:
     sim::SimulatedUnit unit{StreamingWithoutPause()};
     std::unique_ptr<TForm1> window;
     std::unique_ptr<link::LinkController> controller;
+    link::SessionLogMenu* menu = nullptr;
 };
 
 TEST_F(SessionLogSave, WritesEveryLineShownAndMoreWithTimeAndDirection)
@@ -48,7 +51,7 @@ TEST_F(SessionLogSave, WritesEveryLineShownAndMoreWithTimeAndDirection)
     const QStringList shown = window->Output().Text().split('\n').filter("MPH");
 
     const QString path = profile.path() + "/session.log";
-    ASSERT_TRUE(controller->SaveSessionLog(path));
+    ASSERT_TRUE(menu->SaveTo(path));
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QString log = QString::fromLatin1(file.readAll());
@@ -61,7 +64,7 @@ TEST_F(SessionLogSave, WritesEveryLineShownAndMoreWithTimeAndDirection)
 TEST_F(SessionLogSave, AFileThatCannotBeWrittenIsReportedAndNothingIsLeftBehind)
 {
     const QString path = profile.path() + "/no-such-folder/session.log";
-    EXPECT_FALSE(controller->SaveSessionLog(path));
+    EXPECT_FALSE(menu->SaveTo(path));
     const auto* box = window->findChild<QMessageBox*>("ErrorBox");
     ASSERT_NE(box, nullptr);
     EXPECT_TRUE(box->text().startsWith("Unable to save the session log to " + path)) << box->text().toStdString();
