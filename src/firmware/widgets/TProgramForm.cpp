@@ -10,6 +10,7 @@
 #include "ui_TProgramForm.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QFile>
@@ -39,6 +40,8 @@ TProgramForm::TProgramForm(QWidget* parent)
     connect(ui_->program, &QPushButton::clicked, this, &TProgramForm::programClick);
     connect(ui_->abort, &QPushButton::clicked, this, &TProgramForm::abortClick);
     connect(ui_->SelectFile, &QPushButton::clicked, this, &TProgramForm::SelectFileClick);
+    // Records per second and the time left mean something only while a download runs.
+    connect(this, &TProgramForm::DownloadEnded, ui_->pace, &QLabel::clear);
     if (const auto saved = settings::RestoreFilePath())
         ui_->filepath->setText(*saved);
     LoadSRecordFile();

@@ -10,7 +10,7 @@
 #include <QChartView>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLineSeries>
+#include <QScatterSeries>
 #include <QRadioButton>
 #include <QValueAxis>
 #include <QVBoxLayout>
@@ -36,7 +36,7 @@ SpeedPlotWindow::SpeedPlotWindow(QWidget* parent)
       latest_(new QLabel(this)),
       chart_(new QChart),
       view_(new QChartView(chart_, this)),
-      series_(new QLineSeries),
+      series_(new QScatterSeries),
       timeAxis_(new QValueAxis),
       speedAxis_(new QValueAxis)
 {
@@ -51,6 +51,9 @@ SpeedPlotWindow::SpeedPlotWindow(QWidget* parent)
     latest_->setAlignment(Qt::AlignCenter);
 
     chart_->legend()->hide();
+    // One mark per reading: a line would join one vehicle's speeds to the next one's.
+    series_->setMarkerSize(6);
+    series_->setBorderColor(Qt::transparent);
     chart_->addSeries(series_);
     timeAxis_->setRange(-std::chrono::duration<double>(history_.Span()).count(), 0);
     timeAxis_->setTitleText(tr("seconds ago"));

@@ -10,7 +10,7 @@ class TForm1;
 class QChart;
 class QChartView;
 class QLabel;
-class QLineSeries;
+class QScatterSeries;
 class QValueAxis;
 
 namespace qz5::link {
@@ -48,7 +48,7 @@ private:
     QLabel* latest_;
     QChart* chart_;
     QChartView* view_;
-    QLineSeries* series_;
+    QScatterSeries* series_;
     QValueAxis* timeAxis_;
     QValueAxis* speedAxis_;
     QTimer redraw_;

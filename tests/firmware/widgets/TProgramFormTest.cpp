@@ -232,7 +232,10 @@ TEST_F(ProgramWindow, ShowsRecordsPerSecondAndTheTimeLeftWhileDownloading)
     EXPECT_LE(match.captured(1).toInt(), 40) << pace.toStdString();
     EXPECT_GE(match.captured(2).toInt(), 0) << pace.toStdString();
     EXPECT_LE(match.captured(2).toInt(), 2) << pace.toStdString();
-    Click("abort");
+
+    ASSERT_TRUE(WaitForStatus("Success"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Control<QLabel>("pace")->text().isEmpty(); }, 1000))
+        << "the time left stays after the download: " << Control<QLabel>("pace")->text().toStdString();
 }
 
 TEST_F(ProgramWindow, ProgramReadsTheFileAgainBeforeEachDownload)

@@ -2,18 +2,18 @@
 
 #include <QChartView>
 #include <QLabel>
-#include <QLineSeries>
+#include <QXYSeries>
 #include <QtTest/QTest>
 #include <gtest/gtest.h>
 
 namespace qz5::services {
 namespace {
 
-QLineSeries* Series(const SpeedPlotWindow& window)
+QXYSeries* Series(const SpeedPlotWindow& window)
 {
     const QList<QAbstractSeries*> series =
         window.findChild<QChartView*>(QStringLiteral("SpeedChart"))->chart()->series();
-    return series.size() == 1 ? qobject_cast<QLineSeries*>(series.front()) : nullptr;
+    return series.size() == 1 ? qobject_cast<QXYSeries*>(series.front()) : nullptr;
 }
 
 QString Latest(const SpeedPlotWindow& window)
@@ -32,7 +32,7 @@ TEST(SpeedPlotWindow, PlotsTheFirstNumberOfEachLineAndShowsTheLatestInItsUnit)
     window.Refresh();
 
     EXPECT_EQ(Latest(window), QStringLiteral("-31.0 KPH"));
-    QLineSeries* series = Series(window);
+    QXYSeries* series = Series(window);
     ASSERT_NE(series, nullptr);
     const QList<QPointF> points = series->points();
     ASSERT_EQ(points.size(), 2);  // the lines without a number are skipped
