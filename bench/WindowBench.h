@@ -1,17 +1,26 @@
 #pragma once
 
-// What the window benchmarks share: a settings profile of their own and waiting for the link
-// controller's transactions.
+// What the window benchmarks share: a settings profile of their own, waiting for the link
+// controller's transactions, and the meters of the window thread's stalls.
 
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QPointer>
+#include <QProcess>
+#include <QThread>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
+#include <sys/resource.h>
+#include <utility>
 
 #include "link/widgets/LinkController.h"
 
@@ -60,6 +69,65 @@ inline void Serve(int milliseconds)
     loop.exec();
 }
 
+// CPU time of this process (RUSAGE_SELF) or of its ended or waited-for children (RUSAGE_CHILDREN).
+inline double CpuSeconds(int who)
+{
+    rusage usage{};
+    getrusage(who, &usage);
+    const auto seconds = [](const timeval& time) { return double(time.tv_sec) + double(time.tv_usec) / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+struct Phase {
+    double wallSeconds = 0;
+    double cpuSeconds = 0;
+    double PercentOfOneCore() const { return 100 * cpuSeconds / wallSeconds; }
+};
+
+// Serves the window thread for a while and measures this process's CPU time meanwhile.
+inline Phase Measure(int milliseconds)
+{
+    QElapsedTimer wall;
+    const double cpuBefore = CpuSeconds(RUSAGE_SELF);
+    wall.start();
+    Serve(milliseconds);
+    return {double(wall.nsecsElapsed()) / 1e9, CpuSeconds(RUSAGE_SELF) - cpuBefore};
+}
+
+// qz5sim in a process of its own, streaming a speed line every intervalMs without a pause between
+// vehicles; it prints the device path on its first line.
+class StreamingUnit {
+public:
+    StreamingUnit(const char* program, const char* baud, int intervalMs) : intervalMs_(intervalMs)
+    {
+        life_.start();
+        process_.start(QString::fromLocal8Bit(program),
+                       {"--rate", baud, "--interval", QString::number(intervalMs), "--gap", "0"});
+        while (!process_.canReadLine() && process_.waitForReadyRead(5000)) {
+        }
+        device_ = process_.readLine().trimmed().toStdString();
+    }
+    ~StreamingUnit() { Stop(); }
+
+    const std::string& Device() const { return device_; }
+    // The unit writes at most one line an interval.
+    std::size_t LinesWrittenAtMost() const { return std::size_t(life_.elapsed() / intervalMs_) + 1; }
+
+    void Stop()
+    {
+        if (process_.state() == QProcess::NotRunning)
+            return;
+        process_.terminate();
+        process_.waitForFinished(5000);
+    }
+
+private:
+    int intervalMs_;
+    QElapsedTimer life_;
+    QProcess process_;
+    std::string device_;
+};
+
 // The largest gap between ticks of a 1 ms timer on the window thread: how long the window went
 // without serving its events.
 class TimerGapMeter {
@@ -95,6 +163,72 @@ private:
     QElapsedTimer clock_;
     qint64 lastNs_ = 0;
     qint64 longestNs_ = 0;
+};
+
+// The longest single event the window thread handled, and what it was.
+struct LongestEvent {
+    qint64 ns = 0;
+    std::string what;
+};
+
+// Times every event the window thread handles from its event loop.
+class TimedApplication : public QApplication {
+public:
+    using QApplication::QApplication;
+
+    bool notify(QObject* receiver, QEvent* event) override
+    {
+        if (depth_ > 0 || QThread::currentThread() != thread())
+            return QApplication::notify(receiver, event);
+        // The handler may delete the receiver (deferred deletes, single-shot timers).
+        const char* className = receiver->metaObject()->className();
+        const int type = event->type();
+        const QPointer<QObject> alive(receiver);
+        ++depth_;
+        QElapsedTimer clock;
+        clock.start();
+        const bool handled = QApplication::notify(receiver, event);
+        const qint64 ns = clock.nsecsElapsed();
+        --depth_;
+        if (ns > longest_.ns)
+            longest_ = {ns, std::string(className) + " '" + (alive ? alive->objectName().toStdString() : "") +
+                                "' event " + std::to_string(type)};
+        return handled;
+    }
+
+    LongestEvent TakeLongest() { return std::exchange(longest_, {}); }
+
+private:
+    int depth_ = 0;
+    LongestEvent longest_;
+};
+
+// A plain thread that sleeps 1 ms at a time and keeps its longest gap.
+class PlainSleeper {
+public:
+    PlainSleeper()
+        : thread_([this] {
+              auto last = std::chrono::steady_clock::now();
+              while (!stop_) {
+                  std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                  const auto now = std::chrono::steady_clock::now();
+                  longestNs_ = std::max<qint64>(longestNs_, (now - last).count());
+                  last = now;
+              }
+          })
+    {
+    }
+    double StopMs()
+    {
+        stop_ = true;
+        thread_.join();
+        return double(longestNs_) / 1e6;
+    }
+
+private:
+    std::atomic<bool> stop_{false};
+    std::atomic<qint64> longestNs_{0};
+    std::thread thread_;
 };
 
 }  // namespace qz5::bench

@@ -6,14 +6,12 @@
 #include <QCheckBox>
 #include <QElapsedTimer>
 #include <QPlainTextEdit>
-#include <QProcess>
 #include <QPushButton>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <algorithm>
 #include <cstdio>
 #include <string>
-#include <sys/resource.h>
 #include <vector>
 
 #include "StreamOrder.h"
@@ -30,30 +28,6 @@ constexpr int kWarmUpMs = 1000;  // the backlog of the line is read before recor
 constexpr int kPhaseMs = 5000;
 constexpr double kGoalPercent = 5;
 constexpr double kLineBitsPerByte = 10;  // 8N1
-
-double CpuSeconds(int who)
-{
-    rusage usage{};
-    getrusage(who, &usage);
-    const auto seconds = [](const timeval& time) { return double(time.tv_sec) + double(time.tv_usec) / 1e6; };
-    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
-}
-
-struct Phase {
-    double wallSeconds = 0;
-    double cpuSeconds = 0;
-    double PercentOfOneCore() const { return 100 * cpuSeconds / wallSeconds; }
-};
-
-// Serves the window thread for a while and measures this process's CPU time meanwhile.
-Phase Measure(int milliseconds)
-{
-    QElapsedTimer wall;
-    const double cpuBefore = CpuSeconds(RUSAGE_SELF);
-    wall.start();
-    bench::Serve(milliseconds);
-    return {double(wall.nsecsElapsed()) / 1e9, CpuSeconds(RUSAGE_SELF) - cpuBefore};
-}
 
 // The lines added to the Output pane, taken from its document as they come. An addition at the end
 // starts with a block separator and holds one or more lines; trimming the pane only removes text.
@@ -89,38 +63,6 @@ private:
     std::vector<std::string> lines_;
 };
 
-// qz5sim streaming without pause; it prints the device path on its first line.
-class StreamingUnit {
-public:
-    StreamingUnit()
-    {
-        life_.start();
-        process_.start(QStringLiteral(QZ5SIM_PROGRAM),
-                       {"--rate", kBaud, "--interval", "1", "--gap", "0"});
-        while (!process_.canReadLine() && process_.waitForReadyRead(5000)) {
-        }
-        device_ = process_.readLine().trimmed().toStdString();
-    }
-    ~StreamingUnit() { Stop(); }
-
-    const std::string& Device() const { return device_; }
-    // The unit writes at most one line a millisecond.
-    std::size_t LinesWrittenAtMost() const { return std::size_t(life_.elapsed()) + 1; }
-
-    void Stop()
-    {
-        if (process_.state() == QProcess::NotRunning)
-            return;
-        process_.terminate();
-        process_.waitForFinished(5000);
-    }
-
-private:
-    QElapsedTimer life_;
-    QProcess process_;
-    std::string device_;
-};
-
 void Click(TForm1& window, const char* button)
 {
     window.findChild<QPushButton*>(QString::fromLatin1(button))->click();
@@ -152,7 +94,7 @@ int main(int argc, char** argv)
 {
     bench::WindowProfile profile;
     QApplication application(argc, argv);
-    StreamingUnit unit;
+    bench::StreamingUnit unit(QZ5SIM_PROGRAM, kBaud, 1);
     if (unit.Device().empty()) {
         std::fprintf(stderr, "bench_receive: %s printed no device\n", QZ5SIM_PROGRAM);
         return 1;
@@ -172,11 +114,11 @@ int main(int argc, char** argv)
 
     LineRecorder recorder(*window.findChild<QPlainTextEdit*>(QStringLiteral("Output")));
     recorder.Start();
-    const Phase recorded = Measure(kPhaseMs);
+    const bench::Phase recorded = bench::Measure(kPhaseMs);
     recorder.Stop();
-    const Phase plain = Measure(kPhaseMs);
+    const bench::Phase plain = bench::Measure(kPhaseMs);
     window.hide();  // the same stream with nothing painted: what the painting costs
-    const Phase unpainted = Measure(kPhaseMs);
+    const bench::Phase unpainted = bench::Measure(kPhaseMs);
     window.show();
     const std::size_t loggedLines = controller.link().Log().LineCount();
     Click(window, "Connect");
@@ -200,7 +142,7 @@ int main(int argc, char** argv)
                 recorded.PercentOfOneCore(), plain.PercentOfOneCore(), plain.cpuSeconds, plain.wallSeconds);
     std::printf("  CPU of this process with the window hidden (nothing painted): %.2f%% of one core\n",
                 unpainted.PercentOfOneCore());
-    std::printf("  CPU of qz5sim over its life: %.3f s\n", CpuSeconds(RUSAGE_CHILDREN));
+    std::printf("  CPU of qz5sim over its life: %.3f s\n", bench::CpuSeconds(RUSAGE_CHILDREN));
     std::printf("  session log on: it kept %zu lines of the session (at most 100000)\n", loggedLines);
     // A window thread that fell behind would be busy all the time; well under one core, it empties
     // its queue, and a receive thread that fell behind would overflow the line and lose lines.

@@ -4,20 +4,13 @@
 // work), and the longest gap of a plain thread that only sleeps 1 ms at a time (the machine's).
 
 #include <QApplication>
-#include <QElapsedTimer>
-#include <QPointer>
 #include <QPushButton>
-#include <QThread>
 #include <QTimer>
 #include <algorithm>
-#include <atomic>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
-#include <thread>
-#include <utility>
 #include <vector>
 
 #include "SimulatedUnit.h"
@@ -33,99 +26,34 @@ constexpr int kRuns = 3;
 constexpr double kGoalMs = 50;
 constexpr int kIdleMs = 2000;
 
-struct LongestEvent {
-    qint64 ns = 0;
-    std::string what;
-};
-
-// Times every event the window thread handles from its event loop.
-class TimedApplication : public QApplication {
-public:
-    using QApplication::QApplication;
-
-    bool notify(QObject* receiver, QEvent* event) override
-    {
-        if (depth_ > 0 || QThread::currentThread() != thread())
-            return QApplication::notify(receiver, event);
-        // The handler may delete the receiver (deferred deletes, single-shot timers).
-        const char* className = receiver->metaObject()->className();
-        const int type = event->type();
-        const QPointer<QObject> alive(receiver);
-        ++depth_;
-        QElapsedTimer clock;
-        clock.start();
-        const bool handled = QApplication::notify(receiver, event);
-        const qint64 ns = clock.nsecsElapsed();
-        --depth_;
-        if (ns > longest_.ns)
-            longest_ = {ns, std::string(className) + " '" + (alive ? alive->objectName().toStdString() : "") +
-                                "' event " + std::to_string(type)};
-        return handled;
-    }
-
-    LongestEvent TakeLongest() { return std::exchange(longest_, {}); }
-
-private:
-    int depth_ = 0;
-    LongestEvent longest_;
-};
-
-// A plain thread that sleeps 1 ms at a time and keeps its longest gap.
-class PlainSleeper {
-public:
-    PlainSleeper()
-        : thread_([this] {
-              auto last = std::chrono::steady_clock::now();
-              while (!stop_) {
-                  std::this_thread::sleep_for(std::chrono::milliseconds(1));
-                  const auto now = std::chrono::steady_clock::now();
-                  longestNs_ = std::max<qint64>(longestNs_, (now - last).count());
-                  last = now;
-              }
-          })
-    {
-    }
-    double StopMs()
-    {
-        stop_ = true;
-        thread_.join();
-        return double(longestNs_) / 1e6;
-    }
-
-private:
-    std::atomic<bool> stop_{false};
-    std::atomic<qint64> longestNs_{0};
-    std::thread thread_;
-};
-
 struct Stall {
     double timerGapMs = 0;
-    LongestEvent longestEvent;
+    bench::LongestEvent longestEvent;
     double plainSleeperGapMs = 0;
 };
 
 class StallMeter {
 public:
-    void Start(TimedApplication& application)
+    void Start(bench::TimedApplication& application)
     {
         application.TakeLongest();
-        sleeper_ = std::make_unique<PlainSleeper>();
+        sleeper_ = std::make_unique<bench::PlainSleeper>();
         timerGap_.Start();
     }
 
-    Stall Stop(TimedApplication& application)
+    Stall Stop(bench::TimedApplication& application)
     {
         return {timerGap_.StopMs(), application.TakeLongest(), sleeper_->StopMs()};
     }
 
 private:
     bench::TimerGapMeter timerGap_;
-    std::unique_ptr<PlainSleeper> sleeper_;
+    std::unique_ptr<bench::PlainSleeper> sleeper_;
 };
 
 class StallBench {
 public:
-    StallBench(TimedApplication& application, TForm1& window, link::LinkController& controller)
+    StallBench(bench::TimedApplication& application, TForm1& window, link::LinkController& controller)
         : application_(application), window_(window), controller_(controller)
     {
     }
@@ -155,7 +83,7 @@ public:
     }
 
 private:
-    TimedApplication& application_;
+    bench::TimedApplication& application_;
     TForm1& window_;
     link::LinkController& controller_;
     StallMeter meter_;
@@ -184,7 +112,7 @@ void Report(const char* what, const std::vector<Stall>& stalls)
 int main(int argc, char** argv)
 {
     bench::WindowProfile profile;
-    TimedApplication application(argc, argv);
+    bench::TimedApplication application(argc, argv);
     sim::SimulatedUnit unit;  // streams speed lines, as a unit beside a road does
     profile.MapCom1(unit.devicePath(), "115200");
 

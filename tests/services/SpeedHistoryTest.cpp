@@ -2,34 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include <optional>
-#include <string_view>
+#include <iterator>
 
 namespace qz5::services {
 namespace {
 
 using namespace std::chrono_literals;
-
-TEST(FirstNumber, ReadsTheFirstNumberOfALine)
-{
-    const struct {
-        std::string_view line;
-        std::optional<double> number;
-    } cases[] = {
-        {"+045.2 MPH", 45.2},
-        {"-031.0 KPH", -31.0},    // a receding vehicle
-        {"D055.3AAA", 55.3},      // a letter before the digits is no sign
-        {"*D12.5", 12.5},
-        {"Log Entries: 2", 2.0},
-        {"55. MPH", 55.0},        // a point without digits after it ends the number
-        {"1.2.3", 1.2},
-        {"OK", std::nullopt},
-        {"", std::nullopt},
-        {"--------", std::nullopt},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(FirstNumber(c.line), c.number) << c.line;
-}
 
 TEST(SpeedHistory, KeepsTheLastSpanOnlyOldestFirst)
 {
@@ -55,6 +33,33 @@ TEST(SpeedHistory, AFloodKeepsOnlyTheNewestUpToItsCapacity)
     ASSERT_EQ(history.Samples().size(), 3u);
     EXPECT_EQ(history.Samples().front().speed, 8);
     EXPECT_EQ(history.Latest(), 10);
+}
+
+// At 115200 baud the unit's "+045.2 MPH" lines come about 960 times a second.
+TEST(SpeedHistory, HoldsAWholeMinuteAtTheFullLineRate)
+{
+    SpeedHistory history;
+    const SpeedHistory::Clock::time_point start{};
+    const auto interval = std::chrono::microseconds(1'000'000 / 960);
+    const int minute = 60 * 960;
+    for (int i = 0; i <= minute; ++i)
+        history.Add(start + i * interval, i);
+    history.Age(start + minute * interval);
+
+    EXPECT_EQ(history.Samples().front().speed, 0);
+}
+
+TEST(SpeedHistory, BetweenGivesTheSamplesFromTheFirstTimeUpToTheSecond)
+{
+    SpeedHistory history;
+    const SpeedHistory::Clock::time_point start{};
+    for (int i = 0; i < 5; ++i)
+        history.Add(start + i * 1s, i);
+
+    const auto [first, last] = history.Between(start + 1s, start + 3s);
+    ASSERT_EQ(std::distance(first, last), 2);
+    EXPECT_EQ(first->speed, 1);
+    EXPECT_EQ(std::next(first)->speed, 2);
 }
 
 TEST(SpeedHistory, AnEmptyHistoryHasNoLatestSpeed)

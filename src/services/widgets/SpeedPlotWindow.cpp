@@ -1,20 +1,25 @@
 #include "services/widgets/SpeedPlotWindow.h"
 
+#include "app/ErrorBox.h"
 #include "app/TForm1.h"
 #include "app/TabPages.h"
 #include "../../app/ui_TForm1.h"
 #include "link/widgets/LinkController.h"
+#include "services/SpeedCsv.h"
+#include "services/SpeedReading.h"
+#include "services/widgets/FileWhole.h"
+#include "services/widgets/SpeedPlotView.h"
 
 #include <QAction>
-#include <QChart>
-#include <QChartView>
+#include <QDateTime>
+#include <QDir>
+#include <QFileDialog>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QScatterSeries>
+#include <QPushButton>
 #include <QRadioButton>
-#include <QValueAxis>
 #include <QVBoxLayout>
-#include <algorithm>
 #include <chrono>
 
 namespace qz5::services {
@@ -22,23 +27,15 @@ namespace qz5::services {
 namespace {
 
 constexpr int kRedrawIntervalMs = 100;
-constexpr double kLowestTopSpeed = 10.0;
-
-double SecondsBefore(SpeedHistory::Clock::time_point now, SpeedHistory::Clock::time_point at)
-{
-    return -std::chrono::duration<double>(now - at).count();
-}
 
 }  // namespace
 
 SpeedPlotWindow::SpeedPlotWindow(QWidget* parent)
     : QWidget(parent, Qt::Window),
       latest_(new QLabel(this)),
-      chart_(new QChart),
-      view_(new QChartView(chart_, this)),
-      series_(new QScatterSeries),
-      timeAxis_(new QValueAxis),
-      speedAxis_(new QValueAxis)
+      view_(new SpeedPlotView(this)),
+      pause_(new QPushButton(tr("&Pause"), this)),
+      export_(new QPushButton(tr("&Export CSV..."), this))
 {
     setObjectName(QStringLiteral("SpeedPlot"));
     setWindowTitle(tr("Speed Plot"));
@@ -50,27 +47,22 @@ SpeedPlotWindow::SpeedPlotWindow(QWidget* parent)
     latest_->setFont(large);
     latest_->setAlignment(Qt::AlignCenter);
 
-    chart_->legend()->hide();
-    // One mark per reading: a line would join one vehicle's speeds to the next one's.
-    series_->setMarkerSize(6);
-    series_->setBorderColor(Qt::transparent);
-    chart_->addSeries(series_);
-    timeAxis_->setRange(-std::chrono::duration<double>(history_.Span()).count(), 0);
-    timeAxis_->setTitleText(tr("seconds ago"));
-    timeAxis_->setLabelFormat(QStringLiteral("%.0f"));
-    chart_->addAxis(timeAxis_, Qt::AlignBottom);
-    chart_->addAxis(speedAxis_, Qt::AlignLeft);
-    series_->attachAxis(timeAxis_);
-    series_->attachAxis(speedAxis_);
     view_->setObjectName(QStringLiteral("SpeedChart"));
-    view_->setRenderHint(QPainter::Antialiasing);
     // A picture has no caption of its own; its name says what it shows.
     view_->setAccessibleName(tr("Speeds of the last 60 seconds"));
-    view_->setMinimumSize(560, 300);
+    pause_->setObjectName(QStringLiteral("PauseSpeedPlot"));
+    export_->setObjectName(QStringLiteral("ExportSpeedPlot"));
+    connect(pause_, &QPushButton::clicked, this, &SpeedPlotWindow::PauseClick);
+    connect(export_, &QPushButton::clicked, this, &SpeedPlotWindow::ExportClick);
 
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(pause_);
+    buttons->addWidget(export_);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(latest_);
     layout->addWidget(view_, 1);
+    layout->addLayout(buttons);
 
     redraw_.setInterval(kRedrawIntervalMs);
     connect(&redraw_, &QTimer::timeout, this, &SpeedPlotWindow::Refresh);
@@ -81,48 +73,84 @@ void SpeedPlotWindow::AddLines(const QStringList& lines)
 {
     const auto now = SpeedHistory::Clock::now();
     for (const QString& line : lines) {
-        if (const auto speed = FirstNumber(line.toLatin1().toStdString()))
+        if (const auto speed = SpeedReading(line.toLatin1().toStdString()))
             history_.Add(now, *speed);
     }
+    history_.Age(now);
 }
 
 void SpeedPlotWindow::SetUnit(const QString& unit)
 {
     unit_ = unit;
-    speedAxis_->setTitleText(unit.isEmpty() ? tr("speed") : tr("speed (%1)").arg(unit));
+    view_->SetUnit(unit);
     ShowLatest();
 }
 
 void SpeedPlotWindow::Refresh()
 {
+    if (frozen_)
+        return;
     const auto now = SpeedHistory::Clock::now();
     history_.Age(now);
-    QList<QPointF> points;
-    points.reserve(static_cast<qsizetype>(history_.Samples().size()));
-    double low = 0;
-    double high = kLowestTopSpeed;
-    for (const SpeedHistory::Sample& sample : history_.Samples()) {
-        points.append({SecondsBefore(now, sample.at), sample.speed});
-        low = std::min(low, sample.speed);
-        high = std::max(high, sample.speed);
-    }
-    series_->replace(points);
-    speedAxis_->setRange(low, high);
-    speedAxis_->applyNiceNumbers();
+    view_->Show(history_, now);
     ShowLatest();
 }
 
 void SpeedPlotWindow::ShowLatest()
 {
-    const auto latest = history_.Latest();
+    const auto latest = frozen_ ? frozen_->history.Latest() : history_.Latest();
     latest_->setText(latest ? QStringLiteral("%1 %2").arg(*latest, 0, 'f', 1).arg(unit_).trimmed()
                             : tr("No speed yet"));
+}
+
+void SpeedPlotWindow::PauseClick()
+{
+    if (frozen_) {
+        frozen_.reset();
+        pause_->setText(tr("&Pause"));
+        Refresh();
+        if (isVisible())
+            redraw_.start();
+        return;
+    }
+    const auto now = SpeedHistory::Clock::now();
+    history_.Age(now);
+    frozen_ = Frozen{history_, now};
+    pause_->setText(tr("&Resume"));
+    redraw_.stop();
+    view_->Show(frozen_->history, now);
+    ShowLatest();
+}
+
+void SpeedPlotWindow::ExportClick()
+{
+    const QString suggested = QStringLiteral("qz5-speeds-%1.csv")
+                                  .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss")));
+    const QString path = QFileDialog::getSaveFileName(this, tr("Export Speeds"), suggested,
+                                                      tr("CSV files (*.csv);;All files (*)"));
+    if (!path.isEmpty())
+        ExportTo(path);
+}
+
+bool SpeedPlotWindow::ExportTo(const QString& path)
+{
+    const auto steadyNow = SpeedHistory::Clock::now();
+    const SpeedHistory& shown = frozen_ ? frozen_->history : history_;
+    const auto end = frozen_ ? frozen_->at : steadyNow;
+    const auto [first, last] = shown.Between(end - shown.Span(), SpeedHistory::Clock::time_point::max());
+    const std::string csv = SpeedCsv(first, last, steadyNow, std::chrono::system_clock::now());
+    const auto failure = WriteFileWhole(path, QByteArray::fromStdString(csv));
+    if (failure)
+        app::ShowErrorBox(this, tr("Unable to export the speeds to %1: %2").arg(QDir::toNativeSeparators(path), *failure),
+                          tr("Speed Plot"));
+    return !failure;
 }
 
 void SpeedPlotWindow::showEvent(QShowEvent* event)
 {
     Refresh();
-    redraw_.start();
+    if (!frozen_)
+        redraw_.start();
     QWidget::showEvent(event);
 }
 

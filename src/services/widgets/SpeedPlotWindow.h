@@ -5,13 +5,11 @@
 #include <QStringList>
 #include <QTimer>
 #include <QWidget>
+#include <optional>
 
 class TForm1;
-class QChart;
-class QChartView;
 class QLabel;
-class QScatterSeries;
-class QValueAxis;
+class QPushButton;
 
 namespace qz5::link {
 class LinkController;
@@ -19,10 +17,12 @@ class LinkController;
 
 namespace qz5::services {
 
-// "Speed Plot": the first number of each line the unit writes, over the last 60 seconds, with the
-// latest value in large type. Lines are stamped as they arrive; the drawing runs on a timer a few
-// times a second while the window is shown, so a fast stream costs one parse per line and nothing
-// more.
+class SpeedPlotView;
+
+// "Speed Plot": the speed readings of the unit's output over the last 60 seconds, with the latest
+// value in large type. Lines are stamped as they arrive, also while the window is closed or paused;
+// while it is shown and not paused, the plot moves on a few times a second. Pause freezes the plot
+// and the latest value; Export writes the minute shown as CSV.
 class SpeedPlotWindow : public QWidget {
     Q_OBJECT
 public:
@@ -32,8 +32,11 @@ public:
     void AddLines(const QStringList& lines);
     // The speed unit the Measurement buttons show ("MPH", "KPH", ...).
     void SetUnit(const QString& unit);
-    // Draws the history as it is now.
+    // Moves the plot on to now, unless it is paused.
     void Refresh();
+    const SpeedHistory& History() const { return history_; }
+    // Writes the readings of the minute shown to `path`; shows why when it cannot.
+    bool ExportTo(const QString& path);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -41,16 +44,23 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    // The history as it was when Pause was pressed.
+    struct Frozen {
+        SpeedHistory history;
+        SpeedHistory::Clock::time_point at;
+    };
+
+    void PauseClick();
+    void ExportClick();
     void ShowLatest();
 
     SpeedHistory history_;
+    std::optional<Frozen> frozen_;
     QString unit_;
     QLabel* latest_;
-    QChart* chart_;
-    QChartView* view_;
-    QScatterSeries* series_;
-    QValueAxis* timeAxis_;
-    QValueAxis* speedAxis_;
+    SpeedPlotView* view_;
+    QPushButton* pause_;
+    QPushButton* export_;
     QTimer redraw_;
 };
 
