@@ -9,6 +9,9 @@ namespace qz5::services {
 namespace {
 
 constexpr std::array<std::string_view, 4> kSpeedUnits{"MPH", "KPH", "MPS", "FPS"};
+// More whole digits than any speed of a vehicle has, in any unit: such a line is noise, and a value
+// that large would squash every real reading flat against the axis.
+constexpr std::size_t kMostWholeDigits = 6;
 
 bool IsDigit(char c)
 {
@@ -44,7 +47,7 @@ std::optional<double> SpeedReading(std::string_view line)
     const bool negative = !line.empty() && line.front() == '-';
     const std::size_t start = !line.empty() && (line.front() == '+' || negative) ? 1 : 0;
     std::size_t end = start;
-    if (!SkipDigits(line, end))
+    if (!SkipDigits(line, end) || end - start > kMostWholeDigits)
         return std::nullopt;
     if (end < line.size() && line[end] == '.') {
         ++end;
@@ -55,7 +58,7 @@ std::optional<double> SpeedReading(std::string_view line)
         return std::nullopt;
     double value = 0;
     if (std::from_chars(line.data() + start, line.data() + end, value).ec != std::errc())
-        return std::nullopt;  // too many digits for any speed
+        return std::nullopt;  // so many decimals that the value underflows
     return negative ? -value : value;
 }
 

@@ -45,11 +45,14 @@ TEST(SpeedReading, OnlyTheUnitsSpeedLinesAreReadings)
         {"+", std::nullopt},
         {"+-45", std::nullopt},
         {"1.2.3", std::nullopt},
+        {"+999999.9 MPH", 999999.9},
+        {"+1000000 MPH", std::nullopt},  // no vehicle's speed: it would squash every reading flat
         {"2006 10 23", std::nullopt},
     };
     for (const auto& c : cases)
         EXPECT_EQ(SpeedReading(c.line), c.speed) << '"' << c.line << '"';
-    EXPECT_EQ(SpeedReading(std::string(400, '9')), std::nullopt);  // too many digits for any number
+    EXPECT_EQ(SpeedReading("1." + std::string(400, '0') + "1"), 1.0);
+    EXPECT_EQ(SpeedReading("0." + std::string(400, '0') + "1"), std::nullopt);  // beyond a double
 }
 
 }  // namespace

@@ -151,7 +151,8 @@ void SpeedPlotView::ClearRingColumn(QPainter& painter, std::int64_t column)
 
 void SpeedPlotView::DrawFrame()
 {
-    frame_ = QPixmap(size());
+    frame_ = QPixmap(size() * devicePixelRatioF());
+    frame_.setDevicePixelRatio(devicePixelRatioF());
     frame_.fill(palette().color(QPalette::Window));
     QPainter painter(&frame_);
     const QRect area = PlotArea();
