@@ -9,10 +9,10 @@
 #include <QCheckBox>
 #include <QElapsedTimer>
 #include <QPushButton>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
-#include <memory>
+#include <stdexcept>
 
 #include "WindowBench.h"
 #include "app/TForm1.h"
@@ -65,10 +65,10 @@ struct RunFigures {
     std::size_t heldReadings = 0;
 };
 
+// Thrown on a failed step; the unwinding stops the simulated unit's process.
 void Fail(const char* what)
 {
-    std::fprintf(stderr, "bench_plot: %s\n", what);
-    std::exit(1);
+    throw std::runtime_error(what);
 }
 
 // One stream: the window connected to a unit that writes a line every intervalMs.
@@ -147,8 +147,15 @@ int main(int argc, char** argv)
 {
     bench::WindowProfile profile;  // the application object is made in it
     bench::TimedApplication application(argc, argv);
-    const RunFigures moderate = RunAt(application, profile, 5, false);
-    const RunFigures full = RunAt(application, profile, 1, true);
+    RunFigures moderate;
+    RunFigures full;
+    try {
+        moderate = RunAt(application, profile, 5, false);
+        full = RunAt(application, profile, 1, true);
+    } catch (const std::runtime_error& failure) {
+        std::fprintf(stderr, "bench_plot: %s\n", failure.what());
+        return 1;
+    }
 
     std::printf("bench_plot: qz5sim (own process, --gap 0) streams into the main window after a quick connect at\n"
                 "%s baud, %d s with View > Speed Plot closed, then %d s with it open (offscreen platform).\n"
