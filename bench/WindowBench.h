@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <thread>
 #include <sys/resource.h>
@@ -190,17 +191,28 @@ public:
         const bool handled = QApplication::notify(receiver, event);
         const qint64 ns = clock.nsecsElapsed();
         --depth_;
+        const auto describe = [&] {
+            return LongestEvent{ns, std::string(className) + " '" + (alive ? alive->objectName().toStdString() : "") +
+                                        "' event " + std::to_string(type)};
+        };
         if (ns > longest_.ns)
-            longest_ = {ns, std::string(className) + " '" + (alive ? alive->objectName().toStdString() : "") +
-                                "' event " + std::to_string(type)};
+            longest_ = describe();
+        if (ns > longestWatched_.ns && watched_ && watched_(alive))
+            longestWatched_ = describe();
         return handled;
     }
 
     LongestEvent TakeLongest() { return std::exchange(longest_, {}); }
+    // Keeps apart the longest event of the receivers for which `watched` is true (a receiver the
+    // event deleted is passed as null).
+    void Watch(std::function<bool(const QObject*)> watched) { watched_ = std::move(watched); }
+    LongestEvent TakeLongestWatched() { return std::exchange(longestWatched_, {}); }
 
 private:
     int depth_ = 0;
     LongestEvent longest_;
+    std::function<bool(const QObject*)> watched_;
+    LongestEvent longestWatched_;
 };
 
 // A plain thread that sleeps 1 ms at a time and keeps its longest gap.

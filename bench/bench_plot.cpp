@@ -38,20 +38,27 @@ struct PhaseFigures {
     bench::Phase cpu;
     double timerGapMs = 0;
     bench::LongestEvent longestEvent;
+    bench::LongestEvent longestPlotEvent;  // of the plot window, its widgets and its timer
     double sleeperGapMs = 0;
-    double LongestEventMs() const { return double(longestEvent.ns) / 1e6; }
 };
+
+double Ms(const bench::LongestEvent& event)
+{
+    return double(event.ns) / 1e6;
+}
 
 PhaseFigures MeasurePhase(bench::TimedApplication& application, int milliseconds)
 {
     bench::TimerGapMeter timerGap;
     application.TakeLongest();
+    application.TakeLongestWatched();
     bench::PlainSleeper sleeper;
     timerGap.Start();
     PhaseFigures figures;
     figures.cpu = bench::Measure(milliseconds);
     figures.timerGapMs = timerGap.StopMs();
     figures.longestEvent = application.TakeLongest();
+    figures.longestPlotEvent = application.TakeLongestWatched();
     figures.sleeperGapMs = sleeper.StopMs();
     return figures;
 }
@@ -84,6 +91,12 @@ RunFigures RunAt(bench::TimedApplication& application, const bench::WindowProfil
     window.show();
     link::LinkController controller(window);
     services::SpeedPlotWindow* plot = services::AttachSpeedPlot(window, controller);
+    application.Watch([plot](const QObject* receiver) {
+        for (; receiver != nullptr; receiver = receiver->parent())
+            if (receiver == plot)
+                return true;
+        return false;
+    });
     std::size_t lines = 0;
     QObject::connect(&controller, &link::LinkController::LinesReceived,
                      [&lines](const QStringList& received) { lines += std::size_t(received.size()); });
@@ -114,15 +127,17 @@ RunFigures RunAt(bench::TimedApplication& application, const bench::WindowProfil
     }
     window.findChild<QPushButton*>(QStringLiteral("Connect"))->click();
     bench::WaitForTransaction(controller);
+    application.Watch(nullptr);
     return figures;
 }
 
 void ReportPhase(const char* what, const PhaseFigures& phase)
 {
-    std::printf("    plot %-6s CPU %5.2f%% of one core; longest stall %6.1f ms (longest event %.1f ms: %s;"
-                " a plain sleeping thread's longest gap %.1f ms)\n",
-                what, phase.cpu.PercentOfOneCore(), phase.timerGapMs, phase.LongestEventMs(),
-                phase.longestEvent.what.c_str(), phase.sleeperGapMs);
+    std::printf("    plot %-6s CPU %5.2f%% of one core; longest stall %6.1f ms; longest event %.1f ms (%s),\n"
+                "                the plot's own %.1f ms (%s); a plain sleeping thread's longest gap %.1f ms\n",
+                what, phase.cpu.PercentOfOneCore(), phase.timerGapMs, Ms(phase.longestEvent),
+                phase.longestEvent.what.c_str(), Ms(phase.longestPlotEvent), phase.longestPlotEvent.what.c_str(),
+                phase.sleeperGapMs);
 }
 
 void Report(const char* what, const RunFigures& run, bool withGoals)
@@ -131,13 +146,16 @@ void Report(const char* what, const RunFigures& run, bool withGoals)
     std::printf("  %s: %.0f lines/s\n", what, run.linesPerSecond);
     ReportPhase("closed", run.closed);
     ReportPhase("open", run.open);
-    std::printf("    opening the plot: longest event %.1f ms (%s)\n", double(run.opening.ns) / 1e6,
-                run.opening.what.c_str());
+    std::printf("    opening the plot: longest event %.1f ms (%s)\n", Ms(run.opening), run.opening.what.c_str());
     std::printf("    the open plot costs %+.2f%% of one core", extra);
-    if (withGoals)
-        std::printf(": goal at most %.0f%%: %s; longest stall %.1f ms: goal under %.0f ms: %s",
+    if (withGoals) {
+        const double ownMs = Ms(run.open.longestPlotEvent);
+        std::printf(": goal at most %.0f%%: %s;\n    longest stall with the plot open %.1f ms: goal under %.0f ms: %s"
+                    " (the plot's own longest event %.1f ms: %s)",
                     kGoalExtraPercent, extra <= kGoalExtraPercent ? "met" : "MISSED", run.open.timerGapMs,
-                    kGoalStallMs, run.open.timerGapMs < kGoalStallMs ? "met" : "MISSED");
+                    kGoalStallMs, run.open.timerGapMs < kGoalStallMs ? "met" : "MISSED", ownMs,
+                    ownMs < kGoalStallMs ? "under the goal" : "OVER the goal");
+    }
     std::printf("\n");
 }
 
@@ -159,7 +177,9 @@ int main(int argc, char** argv)
 
     std::printf("bench_plot: qz5sim (own process, --gap 0) streams into the main window after a quick connect at\n"
                 "%s baud, %d s with View > Speed Plot closed, then %d s with it open (offscreen platform).\n"
-                "Stall: the largest gap between ticks of a 1 ms timer on the window thread.\n"
+                "Stall: the largest gap between ticks of a 1 ms timer on the window thread. Beside it, whose it\n"
+                "is: the longest single event of the window thread, the plot's own longest (its paints and\n"
+                "timer), and the longest gap of a plain thread that only sleeps 1 ms at a time (the machine's).\n"
                 "Goals at 200 lines/s: the open plot costs at most %.0f%% of one core more than closed, and the\n"
                 "window's longest stall is under %.0f ms; at the full line rate the plot holds the whole %.0f s.\n",
                 kBaud, kPhaseMs / 1000, kPhaseMs / 1000, kGoalExtraPercent, kGoalStallMs, kShownSeconds);

@@ -35,7 +35,8 @@ SpeedPlotWindow::SpeedPlotWindow(QWidget* parent)
       latest_(new QLabel(this)),
       view_(new SpeedPlotView(this)),
       pause_(new QPushButton(tr("&Pause"), this)),
-      export_(new QPushButton(tr("&Export CSV..."), this))
+      export_(new QPushButton(tr("&Export CSV..."), this)),
+      redraw_(this)
 {
     setObjectName(QStringLiteral("SpeedPlot"));
     setWindowTitle(tr("Speed Plot"));
