@@ -97,24 +97,19 @@ void BackupMenu::LoadFrom(const QString& path)
 // as they are now (the user may have changed some since the last query).
 void BackupMenu::ReadFileAndUnit(const QString& path, const std::string& unitProduct)
 {
-    auto read = ReadBackupFile(path.toStdU16String());
+    const auto read = ReadBackupFile(path.toStdU16String());
     if (const auto* reason = std::get_if<std::string>(&read))
-        return OnWindow([this, reason = QString::fromStdString(*reason)] { Refuse(reason); });
+        return link_.RunOnWindow([&] { Refuse(QString::fromStdString(*reason)); });
     const Backup& backup = std::get<Backup>(read);
     if (const std::string savedProduct = ProductCodeOf(backup.report); savedProduct != unitProduct)
-        return OnWindow([this, saved = Text(savedProduct), unit = Text(unitProduct)] {
+        return link_.RunOnWindow([&] {
             Refuse(tr("The file was saved from a unit with the product code \"%1\"; this unit is "
                       "\"%2\". Nothing was sent to the unit.")
-                       .arg(saved, unit));
+                       .arg(Text(savedProduct), Text(unitProduct)));
         });
     QueryDevice(link_.link(), link_.WindowView());
-    // The query's report reached ReportRead first: both steps go through the window's queue in order.
-    OnWindow([this, path, backup] { CompareWithUnit(path, backup); });
-}
-
-void BackupMenu::OnWindow(std::function<void()> step)
-{
-    QMetaObject::invokeMethod(this, std::move(step), Qt::QueuedConnection);
+    // The query's report has reached ReportRead before this: both pass the window's queue in order.
+    link_.RunOnWindow([&] { CompareWithUnit(path, backup); });
 }
 
 void BackupMenu::CompareWithUnit(const QString& path, const Backup& backup)

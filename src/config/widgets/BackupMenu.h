@@ -2,7 +2,6 @@
 
 #include <QObject>
 #include <QString>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -38,7 +37,6 @@ private:
     void ReportRead(const QByteArray& configuration, const QByteArray& identity);
     void ReadFileAndUnit(const QString& path, const std::string& unitProduct);
     void CompareWithUnit(const QString& path, const Backup& backup);
-    void OnWindow(std::function<void()> step);
     bool Reachable(const SettingBinding& binding) const;
     void Review(const std::vector<SettingChange>& changes);
     void Send(const std::vector<SettingChange>& changes);
