@@ -122,6 +122,14 @@ TEST_F(BackupFile, ReadsASavedFile)
     EXPECT_EQ(std::get<Backup>(read).report, kReport);
 }
 
+// Files saved before the reader was rewritten still load.
+TEST_F(BackupFile, ReadsAFileSavedByTheFirstVersion)
+{
+    const auto read = ReadBackupFile(fs::path(SAVED_BACKUPS_DIR) / "first-version.qz5cfg");
+    ASSERT_TRUE(std::holds_alternative<Backup>(read)) << std::get<std::string>(read);
+    EXPECT_EQ(std::get<Backup>(read), (Backup{"2026-12-13T03:40:12.345", kReport}));
+}
+
 // None of these is read: a huge file, a pipe that nobody writes to, a folder, a missing file.
 TEST_F(BackupFile, RefusesWhatCannotBeABackupBeforeReadingIt)
 {
