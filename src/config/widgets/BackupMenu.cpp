@@ -17,6 +17,7 @@
 #include "../../app/ui_TForm1.h"
 #include "app/UnitText.h"
 #include "config/widgets/SettingsControls.h"
+#include "link/Transactions.h"
 #include "link/widgets/LinkController.h"
 #include "settings/PageAccess.h"
 
@@ -25,6 +26,7 @@ namespace qz5::config {
 namespace {
 
 const QString kFilter = QStringLiteral("QZ5 configuration (*.qz5cfg);;All Files (*)");
+const QString kExtension = QStringLiteral("qz5cfg");
 
 QString Text(const std::string& unitText)
 {
@@ -53,17 +55,24 @@ BackupMenu::BackupMenu(TForm1& form, link::LinkController& link) : QObject(&form
 
 void BackupMenu::SaveConfigurationClick()
 {
-    if (lastReport_.configuration.isEmpty())
+    if (lastReport_.configuration.empty())
         return Refuse(tr("There is no configuration to save yet: connect to the unit first."));
-    const QString path = QFileDialog::getSaveFileName(&form_, tr("Save Configuration"), QString(), kFilter);
-    if (!path.isEmpty())
-        SaveTo(path);
+    auto* dialog = new QFileDialog(&form_, tr("Save Configuration"), QString(), kFilter);
+    dialog->setObjectName(QStringLiteral("SaveConfigurationDialog"));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    // A name typed without an extension gets the backups' own (asked about before it overwrites a
+    // file of that name), so that Load Configuration lists the file.
+    dialog->setDefaultSuffix(kExtension);
+    connect(dialog, &QFileDialog::fileSelected, this, &BackupMenu::SaveTo);
+    dialog->open();
 }
 
 void BackupMenu::SaveTo(const QString& path)
 {
     QFile file(path);
-    const QByteArray content = WriteBackup({QDateTime::currentDateTime(), lastReport_});
+    const QByteArray content = QByteArray::fromStdString(
+        WriteBackup({QDateTime::currentDateTime().toString(Qt::ISODateWithMs).toStdString(), lastReport_}));
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(content) != content.size() ||
         !file.flush())
         return Refuse(tr("The configuration could not be saved to %1: %2").arg(path, file.errorString()));
@@ -79,23 +88,39 @@ void BackupMenu::LoadConfigurationClick()
 
 void BackupMenu::LoadFrom(const QString& path)
 {
-    if (!form_.Connected() || lastReport_.configuration.isEmpty())
+    if (!form_.Connected() || lastReport_.configuration.empty())
         return Refuse(tr("Connect to the unit before loading a configuration into it."));
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return Refuse(tr("%1 could not be read: %2").arg(path, file.errorString()));
-    const auto read = ReadBackup(file.readAll());
-    if (const auto* reason = std::get_if<QString>(&read))
-        return Refuse(*reason);
+    link_.RunTransaction([this, path, unitProduct = ProductCodeOf(lastReport_)] { ReadFileAndUnit(path, unitProduct); });
+}
+
+// On the transaction worker: the file, never read on the window thread, then the unit's settings
+// as they are now (the user may have changed some since the last query).
+void BackupMenu::ReadFileAndUnit(const QString& path, const std::string& unitProduct)
+{
+    const auto read = ReadBackupFile(path.toStdU16String());
+    if (const auto* reason = std::get_if<std::string>(&read))
+        return link_.RunOnWindow([&] { Refuse(QString::fromStdString(*reason)); });
     const Backup& backup = std::get<Backup>(read);
-    const QByteArray savedProduct = ProductCodeOf(backup.report);
-    const QByteArray unitProduct = ProductCodeOf(lastReport_);
-    if (savedProduct != unitProduct)
-        return Refuse(tr("The file was saved from a unit with the product code \"%1\"; this unit is "
-                         "\"%2\". Nothing was sent to the unit.")
-                          .arg(QString::fromLatin1(savedProduct), QString::fromLatin1(unitProduct)));
-    const auto changes = DifferingSettings(PairsOfAnswer(backup.report.configuration.toStdString()),
-                                           PairsOfAnswer(lastReport_.configuration.toStdString()),
+    if (const std::string savedProduct = ProductCodeOf(backup.report); savedProduct != unitProduct)
+        return link_.RunOnWindow([&] {
+            Refuse(tr("The file was saved from a unit with the product code \"%1\"; this unit is "
+                      "\"%2\". Nothing was sent to the unit.")
+                       .arg(Text(savedProduct), Text(unitProduct)));
+        });
+    QueryDevice(link_.link(), link_.WindowView());
+    // The query's report has reached ReportRead before this: both pass the window's queue in order.
+    link_.RunOnWindow([&] { CompareWithUnit(path, backup); });
+}
+
+void BackupMenu::CompareWithUnit(const QString& path, const Backup& backup)
+{
+    if (!form_.Connected())
+        return Refuse(tr("The unit was disconnected before its settings were read. Nothing was sent."));
+    const ReportPairs unit = PairsOfAnswer(lastReport_.configuration);
+    if (unit.empty())
+        return Refuse(tr("The unit did not answer when its settings were read, so they could not be "
+                         "compared with the file. Nothing was sent to the unit."));
+    const auto changes = DifferingSettings(PairsOfAnswer(backup.report.configuration), unit,
                                            [this](const SettingBinding& binding) { return Reachable(binding); });
     if (changes.empty()) {
         form_.Output().AppendLine(tr("The unit already has every setting of %1").arg(path));
@@ -154,14 +179,14 @@ void BackupMenu::Send(const std::vector<SettingChange>& changes)
 
 void BackupMenu::ReportRead(const QByteArray& configuration, const QByteArray& identity)
 {
-    lastReport_ = {configuration, identity};
+    lastReport_ = {configuration.toStdString(), identity.toStdString()};
     if (!restored_.empty())
         CheckRestored();
 }
 
 void BackupMenu::CheckRestored()
 {
-    const ReportPairs now = PairsOfAnswer(lastReport_.configuration.toStdString());
+    const ReportPairs now = PairsOfAnswer(lastReport_.configuration);
     QStringList missed;
     for (const SettingChange& change : restored_) {
         const std::string* value = ValueOf(now, change.binding->key);

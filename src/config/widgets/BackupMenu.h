@@ -2,10 +2,11 @@
 
 #include <QObject>
 #include <QString>
+#include <string>
 #include <vector>
 
 #include "config/SettingDifferences.h"
-#include "config/widgets/ConfigurationBackup.h"
+#include "config/ConfigurationBackup.h"
 
 class TForm1;
 class QWidget;
@@ -17,9 +18,10 @@ class LinkController;
 namespace qz5::config {
 
 // File > "Save Configuration..." and "Load Configuration...": the unit's last report into a file,
-// and a file's settings back into the unit. Loading shows the settings that differ for review;
-// on confirmation each goes out through its own control's handler, as if the user had set it,
-// then the unit is queried again and any setting that did not take is reported.
+// and a file's settings back into the unit. Loading reads the file and then the unit's settings as
+// they are now, on the transaction worker, and shows the settings that differ for review; on
+// confirmation each goes out through its own control's handler, as if the user had set it, then
+// the unit is queried again and any setting that did not take is reported.
 class BackupMenu : public QObject {
     Q_OBJECT
 public:
@@ -33,6 +35,8 @@ private:
     void SaveConfigurationClick();
     void LoadConfigurationClick();
     void ReportRead(const QByteArray& configuration, const QByteArray& identity);
+    void ReadFileAndUnit(const QString& path, const std::string& unitProduct);
+    void CompareWithUnit(const QString& path, const Backup& backup);
     bool Reachable(const SettingBinding& binding) const;
     void Review(const std::vector<SettingChange>& changes);
     void Send(const std::vector<SettingChange>& changes);

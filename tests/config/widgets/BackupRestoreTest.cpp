@@ -1,8 +1,12 @@
 // Saving the unit's configuration to a file and loading it back into the unit, against the
 // simulated unit on a real pseudo-terminal.
+#include <QAction>
+#include <QApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFile>
+#include <QFileDialog>
+#include <QTimer>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QRadioButton>
@@ -24,8 +28,14 @@ protected:
     void SetUp() override
     {
         SpeedUpPauses();
-        ASSERT_TRUE(ConnectNow());
-        QTest::qWait(50);  // the report reaches the menu through the window's event queue
+        ASSERT_TRUE(ConnectNow());  // the report reaches the menu before the transaction ends
+    }
+
+    // Loads a file as the menu entry does after its dialog, and waits for what comes of it.
+    bool Load(const QString& path)
+    {
+        menu->LoadFrom(path);
+        return WaitForTransaction();
     }
 
     QString BackupPath() const { return profile.path() + "/unit.qz5cfg"; }
@@ -63,30 +73,34 @@ protected:
     BackupMenu* menu;
 };
 
-TEST_F(BackupRestore, ARoundTripSendsExactlyTheSettingsThatDifferAndChecksThatTheyTook)
+// The settings changed in the window since the last query are compared as the unit has them now.
+TEST_F(BackupRestore, ARoundTripSendsExactlyTheSettingsThatDifferFromTheUnitNowAndChecksThatTheyTook)
 {
     menu->SaveTo(BackupPath());
     ASSERT_TRUE(QFile::exists(BackupPath()));
 
     Click("KPH");
+    Click("Report_Approach");
+    Click("Select_Strong");
     EnterIn("MaxSpeed", QStringLiteral("55"));
-    ASSERT_TRUE(unit.waitForReceived("Maximum Speed: 55.0\n", 2s));
-    Click("RegetInfo");
-    ASSERT_TRUE(WaitForTransaction());
-    QTest::qWait(50);
+    EnterIn("MinSpeed", QStringLiteral("10"));
+    ASSERT_TRUE(unit.waitForReceived("Minimum Speed: 10.0\n", 2s));
     unit.clearReceived();
 
-    menu->LoadFrom(BackupPath());
+    ASSERT_TRUE(Load(BackupPath()));
     QDialog* review = Review();
-    ASSERT_NE(review, nullptr);
-    EXPECT_EQ(Rows(review).join(" / ").toStdString(), "Maximum Speed | 55.0 | 200.0 / Speed Format | KPH | MPH");
-    EXPECT_EQ(unit.received(), "") << "nothing is sent before the user confirms";
+    ASSERT_NE(review, nullptr) << OutputLines().join("\n").toStdString();
+    EXPECT_EQ(Rows(review).join(" / ").toStdString(),
+              "Maximum Speed | 55.0 | 200.0 / Minimum Speed | 10.0 | 5.0 / Target Select | Strong | Fast / "
+              "Target Report | Approach | All / Speed Format | KPH | MPH");
+    EXPECT_EQ(unit.received(), "Get Configuration?\nGet ID?\n") << "only read before the user confirms";
+    unit.clearReceived();
 
     review->accept();
     ASSERT_TRUE(WaitForTransaction());
-    EXPECT_EQ(unit.received(), "Maximum Speed: 200.0\nSpeed Format: MPH\nStop\nStop\nGet Configuration?\nGet ID?\n");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return OutputLines().contains("Every restored setting took"); }, 2000))
-        << window->Output().Text().toStdString();
+    EXPECT_EQ(unit.received(), "Maximum Speed: 200.0\nMinimum Speed: 5.0\nTarget Select: Fast\nTarget Report: All\n"
+                               "Speed Format: MPH\nStop\nStop\nGet Configuration?\nGet ID?\n");
+    EXPECT_TRUE(OutputLines().contains("Every restored setting took")) << window->Output().Text().toStdString();
     EXPECT_TRUE(window->findChild<QRadioButton*>("MPH")->isChecked());
 }
 
@@ -94,19 +108,16 @@ TEST_F(BackupRestore, ASettingTheUnitRefusesIsReported)
 {
     menu->SaveTo(BackupPath());
     Click("KPH");
-    Click("RegetInfo");
-    ASSERT_TRUE(WaitForTransaction());
-    QTest::qWait(50);
+    ASSERT_TRUE(Load(BackupPath()));
+    ASSERT_NE(Review(), nullptr);
     sim::Faults refusing;
     refusing.rejectAll = true;
     unit.setFaults(refusing);
 
-    menu->LoadFrom(BackupPath());
-    ASSERT_NE(Review(), nullptr);
     Review()->accept();
     ASSERT_TRUE(WaitForTransaction());
 
-    ASSERT_TRUE(QTest::qWaitFor([&] { return OutputLines().contains("Did not take: Speed Format: sent MPH, the unit has KPH"); }, 2000))
+    EXPECT_TRUE(OutputLines().contains("Did not take: Speed Format: sent MPH, the unit has KPH"))
         << window->Output().Text().toStdString();
     EXPECT_TRUE(BoxTexts().join("\n").contains("Some settings did not take")) << BoxTexts().join("\n").toStdString();
 }
@@ -123,11 +134,10 @@ TEST_F(BackupRestore, ADamagedFileIsRefusedAndNothingIsSent)
     file.close();
     unit.clearReceived();
 
-    menu->LoadFrom(BackupPath());
+    ASSERT_TRUE(Load(BackupPath()));
 
     EXPECT_EQ(Review(), nullptr);
     EXPECT_TRUE(BoxTexts().join("\n").contains("damaged")) << BoxTexts().join("\n").toStdString();
-    QTest::qWait(100);
     EXPECT_EQ(unit.received(), "");
 }
 
@@ -136,12 +146,62 @@ TEST_F(BackupRestore, AFileOfTheSameSettingsAsksNothingAndSendsNothing)
     menu->SaveTo(BackupPath());
     unit.clearReceived();
 
-    menu->LoadFrom(BackupPath());
+    ASSERT_TRUE(Load(BackupPath()));
 
     EXPECT_EQ(Review(), nullptr);
     EXPECT_TRUE(OutputLines().last().startsWith("The unit already has every setting of")) << OutputLines().last().toStdString();
-    QTest::qWait(100);
+    EXPECT_EQ(unit.received(), "Get Configuration?\nGet ID?\n");
+}
+
+// A unit that does not answer the reading has not "every setting of the file".
+TEST_F(BackupRestore, AUnitThatDoesNotAnswerIsNotTakenForOneThatHasEverySetting)
+{
+    menu->SaveTo(BackupPath());
+    sim::Faults silent;
+    silent.silent = true;
+    unit.setFaults(silent);
+
+    ASSERT_TRUE(Load(BackupPath()));
+
+    EXPECT_EQ(Review(), nullptr);
+    EXPECT_TRUE(BoxTexts().join("\n").contains("The unit did not answer")) << BoxTexts().join("\n").toStdString();
+    EXPECT_FALSE(OutputLines().last().startsWith("The unit already has every setting of"));
+}
+
+// The file is looked at on the transaction worker, and one too large for a backup is not read.
+TEST_F(BackupRestore, AHugeFileIsRefusedWithoutBeingReadOnTheWindowThread)
+{
+    QFile huge(profile.path() + "/huge.qz5cfg");
+    ASSERT_TRUE(huge.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(huge.resize(64 * 1024 * 1024));  // sparse
+    huge.close();
+    unit.clearReceived();
+
+    menu->LoadFrom(huge.fileName());
+    EXPECT_TRUE(controller->Busy()) << "LoadFrom has returned before the file was looked at";
+    ASSERT_TRUE(WaitForTransaction());
+
+    EXPECT_TRUE(BoxTexts().join("\n").contains("too large to be a configuration backup"))
+        << BoxTexts().join("\n").toStdString();
+    EXPECT_EQ(Review(), nullptr);
     EXPECT_EQ(unit.received(), "");
+}
+
+// A name typed without an extension gets the backups' own, so that the Load dialog lists it.
+TEST_F(BackupRestore, SavingUnderANameWithoutExtensionAddsIt)
+{
+    const QString typed = profile.path() + "/noext";
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        dialog->selectFile(typed);
+        static_cast<QDialog*>(dialog)->accept();  // as its Save button does
+    });
+    window->findChild<QAction*>(QStringLiteral("SaveConfiguration1"))->trigger();
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(typed + ".qz5cfg"); }, kTransactionMs))
+        << OutputLines().join("\n").toStdString();
+    EXPECT_FALSE(QFile::exists(typed));
 }
 
 }  // namespace
