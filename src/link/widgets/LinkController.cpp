@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QThread>
 #include <QTimer>
 
@@ -332,10 +333,19 @@ void LinkController::ShowUnableToConnect(const std::string& why)
 void LinkController::ShowDisconnected()
 {
     RunOnWindow([&] {
+        StopRepeatedLogTest();
         SetStatus(QStringLiteral("Disconnected"));
         form_.SetConnectedControls(false);
         SetConnectCaption(QStringLiteral("&Connect"));
     });
+}
+
+void LinkController::StopRepeatedLogTest()
+{
+    link_->StopLogTestRepeat();
+    QCheckBox* box = form_.Pages().logs->ui().LogTestRepeat;
+    const QSignalBlocker silenced(box);  // the repeat has ended already
+    box->setChecked(false);
 }
 
 void LinkController::MarkDisconnected()

@@ -61,6 +61,9 @@ protected:
 private:
     void QueueTransaction(std::function<void()> job);
     void StartConnecting();
+    // A disconnect ends the repeated log test and clears its box: a unit kept answering it once a
+    // second would never fall silent for the next connect's handshake.
+    void StopRepeatedLogTest();
     // Shows every piece the receive thread has handed over since the last time.
     void ShowReceivedPieces();
     // On the transaction worker, once a sequence under way has ended: the disconnected look for a
