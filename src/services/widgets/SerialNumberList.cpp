@@ -38,6 +38,7 @@ void SerialNumberList::DeleteSelectedClick()
         delete list_->takeItem(position);
         selected_->removeItem(position + 1);
         // The list moves its selection to the next number, which a second press would remove.
+        list_->setCurrentRow(-1);
     }
     selected_->setCurrentIndex(0);
     // Text typed into the box addresses commands too; it goes with the choice.
