@@ -7,7 +7,6 @@
 #include <QAccessibleActionInterface>
 #include <QAction>
 #include <QEventLoop>
-#include <QRadioButton>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
