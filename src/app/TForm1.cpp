@@ -1,6 +1,7 @@
 #include "app/TForm1.h"
 
 #include "about/Version.h"
+#include "app/ActionGate.h"
 #include "app/ConnectedControls.h"
 #include "app/ControlLookup.h"
 #include "app/ErrorBox.h"
@@ -15,6 +16,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QLabel>
+#include <QMenu>
 #include <QScreen>
 #include <QShortcut>
 #include <cassert>
@@ -46,6 +48,19 @@ bool StoreStepSucceeded(QWidget* owner, const std::function<void()>& step)
         ShowErrorBox(owner, QString::fromUtf8(error.what()));
         return false;
     }
+}
+
+// Every entry of the menu bar and its menus, but the menus themselves.
+QList<QAction*> MenuEntries(const QList<QAction*>& actions)
+{
+    QList<QAction*> entries;
+    for (QAction* action : actions) {
+        if (action->menu())
+            entries.append(MenuEntries(action->menu()->actions()));
+        else if (!action->isSeparator())
+            entries.append(action);
+    }
+    return entries;
 }
 
 void ShowInFront(QWidget* window)
@@ -83,6 +98,10 @@ void TForm1::BuildWindow()
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
     ui_->setupUi(this);
+    // Exit stays: it waits for a sequence under way to end.
+    QList<QAction*> heldEntries = MenuEntries(ui_->MainMenu1->actions());
+    heldEntries.removeAll(ui_->Exit1);
+    gate_ = std::make_unique<qz5::app::ActionGate>(*this, heldEntries);
     output_ = std::make_unique<OutputPane>(ui_->Output);
     // A label of its own keeps the status text when the (empty) tip of a menu entry passes over
     // the status bar, which would wipe a message shown by the bar itself.
@@ -98,7 +117,7 @@ void TForm1::BuildWindow()
     settings_ = std::make_unique<qz5::config::SettingsControls>(
         *this, qz5::config::SettingsControls::UnitButtons{ui_->OK, ui_->Reboot, ui_->Defaults},
         [this](const std::string& line) {
-            if (sendCommand_)
+            if (sendCommand_ && gate_->MayAct())
                 sendCommand_(line);
         });
 }
@@ -118,11 +137,11 @@ void TForm1::PutActionButtonsAfterPages()
 
 void TForm1::ConnectHandlers()
 {
-    connect(ui_->ClearWindow, &QPushButton::clicked, this, &TForm1::ClearWindowClick);
-    connect(ui_->Port, &QComboBox::activated, this, &TForm1::PortChange);
+    gate_->Connect(ui_->ClearWindow, &QPushButton::clicked, this, &TForm1::ClearWindowClick);
+    gate_->Connect(ui_->Port, &QComboBox::activated, this, &TForm1::PortChange);
     connect(ui_->Exit1, &QAction::triggered, this, &TForm1::Exit1Click);
-    connect(ui_->About1, &QAction::triggered, this, &TForm1::About1Click);
-    connect(ui_->Password1, &QAction::triggered, this, &TForm1::Password1Click);
+    gate_->Connect(ui_->About1, &QAction::triggered, this, &TForm1::About1Click);
+    gate_->Connect(ui_->Password1, &QAction::triggered, this, &TForm1::Password1Click);
     // The password entry is never shown, and Qt fires no shortcut of a hidden action: the window
     // listens for the entry's key itself.
     auto* passwordKey = new QShortcut(ui_->Password1->shortcut(), this);
@@ -170,6 +189,11 @@ void TForm1::ShowAllowedPages()
 qz5::config::SettingsControls& TForm1::Settings()
 {
     return *settings_;
+}
+
+qz5::app::ActionGate& TForm1::Gate()
+{
+    return *gate_;
 }
 
 const settings::ReportedPages& TForm1::ReportedPages() const
@@ -258,8 +282,10 @@ void TForm1::Exit1Click()
 {
     // The event loop ends and the process with it; closeEvent, should anything still close the
     // window, skips the closing steps.
-    exiting_ = true;
-    QCoreApplication::exit(0);
+    gate_->AfterSequence([this] {
+        exiting_ = true;
+        QCoreApplication::exit(0);
+    });
 }
 
 void TForm1::About1Click()

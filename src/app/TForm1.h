@@ -12,6 +12,7 @@
 class QLabel;
 class QLineEdit;
 namespace qz5::app {
+class ActionGate;
 class PageShelf;
 struct TabPages;
 }
@@ -54,6 +55,8 @@ public:
     const qz5::app::TabPages& Pages() const { return *tabPages_; }
 
     qz5::config::SettingsControls& Settings();
+    // Whether an action of the window's controls may run now; every handler goes through it.
+    qz5::app::ActionGate& Gate();
 
     // What the last report said about the Time/Date and TLX pages. Which pages the window offers
     // follows from this and the access level, decided in one place (PageAllowed).
@@ -65,14 +68,15 @@ public:
     const qz5::settings::AccessFlags& Access() const;
 
     void ClearWindowClick();
-    // Ends the program at once with status 0: nothing is saved and nothing is sent.
+    // Ends the program with status 0, once a sequence under way has ended: nothing is saved and
+    // nothing is sent.
     void Exit1Click();
     void About1Click();
     void Password1Click();
 
 protected:
     // Closing by the close box or the system menu saves the baud rate and, when connected, has
-    // the unit resume its output.
+    // the unit resume its output. A close asked for during a sequence waits for its end.
     void closeEvent(QCloseEvent* event) override;
 
 private:
@@ -89,6 +93,7 @@ private:
     T* Control(const char* name) const;
 
     std::unique_ptr<Ui::TForm1> ui_;
+    std::unique_ptr<qz5::app::ActionGate> gate_;
     QLabel* statusText_ = nullptr;
     std::unique_ptr<qz5::app::OutputPane> output_;
     const qz5::settings::AccessCodes accessCodes_;

@@ -7,9 +7,11 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QThread>
 #include <QTimer>
 
+#include "app/ActionGate.h"
 #include "app/ErrorBox.h"
 #include "app/TForm1.h"
 #include "app/TabPages.h"
@@ -67,6 +69,7 @@ LinkController::LinkController(TForm1& form)
 
 LinkController::~LinkController()
 {
+    form_.Gate().Stop();
     received_.Close();  // a receive thread waiting for the window must not keep the link from closing
     // A sequence under way may be waiting for the window thread: serve it until it has ended.
     while (!link_->TransactionsIdle()) {
@@ -87,12 +90,21 @@ bool LinkController::eventFilter(QObject* watched, QEvent* event)
     return QObject::eventFilter(watched, event);
 }
 
+bool LinkController::Busy() const
+{
+    return form_.Gate().Held();
+}
+
 void LinkController::ConnectClick()
 {
-    if (form_.Connected())
-        Disconnect(*link_, *this);
-    else
-        StartConnecting();
+    form_.Gate().Act([this] {
+        if (!form_.Controls().Connect->isEnabled())
+            return;
+        if (form_.Connected())
+            Disconnect(*link_, *this);
+        else
+            StartConnecting();
+    });
 }
 
 void LinkController::StartConnecting()
@@ -122,16 +134,20 @@ void LinkController::RegetInfoClick()
 
 void LinkController::RunTransaction(std::function<void()> job)
 {
-    // A lost line queues its sequence behind one under way: input stays held off until both end.
-    if (queuedTransactions_++ == 0)
-        blocker_.Block();
+    if (form_.Gate().MayAct())
+        QueueTransaction(std::move(job));
+}
+
+// A lost line queues its sequence behind one under way: input stays held off until both end.
+void LinkController::QueueTransaction(std::function<void()> job)
+{
+    form_.Gate().Hold();
     link_->PostTransaction([this, job = std::move(job)] {
         job();
         QMetaObject::invokeMethod(
             this,
             [this] {
-                if (--queuedTransactions_ == 0)
-                    blocker_.Release();
+                form_.Gate().Release();
                 emit TransactionFinished();
             },
             Qt::QueuedConnection);
@@ -143,7 +159,8 @@ void LinkController::RunOnWindow(const std::function<void()>& change)
     if (QThread::currentThread() == thread())
         change();
     else
-        QMetaObject::invokeMethod(this, change, Qt::BlockingQueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, &change] { form_.Gate().RunSequenceChange(change); }, Qt::BlockingQueuedConnection);
 }
 
 PortMap LinkController::CurrentPortMap()
@@ -212,7 +229,7 @@ void LinkController::ShowReceived(std::string bytes)
 
 void LinkController::LineLost()
 {
-    QMetaObject::invokeMethod(this, [this] { RunTransaction([this] { CloseLostLine(); }); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, [this] { QueueTransaction([this] { CloseLostLine(); }); }, Qt::QueuedConnection);
 }
 
 void LinkController::CloseLostLine()
@@ -316,10 +333,19 @@ void LinkController::ShowUnableToConnect(const std::string& why)
 void LinkController::ShowDisconnected()
 {
     RunOnWindow([&] {
+        StopRepeatedLogTest();
         SetStatus(QStringLiteral("Disconnected"));
         form_.SetConnectedControls(false);
         SetConnectCaption(QStringLiteral("&Connect"));
     });
+}
+
+void LinkController::StopRepeatedLogTest()
+{
+    link_->StopLogTestRepeat();
+    QCheckBox* box = form_.Pages().logs->ui().LogTestRepeat;
+    const QSignalBlocker silenced(box);  // the repeat has ended already
+    box->setChecked(false);
 }
 
 void LinkController::MarkDisconnected()

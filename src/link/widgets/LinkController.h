@@ -14,7 +14,6 @@
 #include "link/ReceivedHandOver.h"
 #include "link/ReceivedText.h"
 #include "link/Transactions.h"
-#include "link/widgets/InputBlocker.h"
 
 class TForm1;
 
@@ -34,13 +33,17 @@ public:
     // The window side of the link's sequences, for sequences of other subsystems that query the
     // unit or disconnect (the flash clear). Its calls are made on the transaction worker.
     ConnectView& WindowView() { return *this; }
-    bool Busy() const { return blocker_.Blocking(); }
+    // A blocking sequence is under way.
+    bool Busy() const;
 
+    // Both run only when the window's gate lets an action run; a connect, also by Enter in Baud,
+    // only while the Connect button is enabled.
     void ConnectClick();
     void RegetInfoClick();
 
     // The one way any part of the program runs a blocking sequence: `job` runs on the transaction
-    // worker, one at a time, while the window keeps painting but takes no input.
+    // worker, one at a time, while the window keeps painting but takes no input. Refused when the
+    // window's gate lets no action run (another sequence under way).
     void RunTransaction(std::function<void()> job);
     // Runs `change` on the window thread and returns once it is done (at once on that thread).
     void RunOnWindow(const std::function<void()>& change);
@@ -56,7 +59,11 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void QueueTransaction(std::function<void()> job);
     void StartConnecting();
+    // A disconnect ends the repeated log test and clears its box: a unit kept answering it once a
+    // second would never fall silent for the next connect's handshake.
+    void StopRepeatedLogTest();
     // Shows every piece the receive thread has handed over since the last time.
     void ShowReceivedPieces();
     // On the transaction worker, once a sequence under way has ended: the disconnected look for a
@@ -91,8 +98,6 @@ private:
     void MarkDisconnected() override;
 
     TForm1& form_;
-    InputBlocker blocker_;
-    int queuedTransactions_ = 0;  // window thread only
     ReceivedHandOver received_;
     ReceivedTextAssembler receivedText_;
     int portIndexBeforeAttempt_ = 0;

@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "app/ActionGate.h"
 #include "app/ControlLookup.h"
 #include "app/ErrorBox.h"
 #include "app/TForm1.h"
@@ -60,7 +61,7 @@ ClockPage::ClockPage(TForm1& form, link::LinkController& link) : form_(form), li
         {"GetDate", &ClockPage::GetDateClick},
         {"TimeBut", &ClockPage::TimeButClick}};
     for (const auto& [name, handler] : buttons)
-        connect(app::FindControl<QPushButton>(form_, name), &QPushButton::clicked, this, handler);
+        form_.Gate().Connect(app::FindControl<QPushButton>(form_, name), &QPushButton::clicked, this, handler);
 }
 
 void ClockPage::GetPCDateClick()

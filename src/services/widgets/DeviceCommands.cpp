@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <chrono>
 
+#include "app/ActionGate.h"
 #include "app/ControlLookup.h"
 #include "app/ErrorBox.h"
 #include "app/TForm1.h"
@@ -51,22 +52,23 @@ std::string Latin1(const QString& text)
 DeviceCommands::DeviceCommands(TForm1& form, link::LinkController& link) : form_(form), link_(link)
 {
     ConnectOneLineButtons();
-    connect(form_.Pages().logs->ui().LogTestRepeat, &QCheckBox::toggled, this,
-            &DeviceCommands::LogTestRepeatClick);
-    connect(form_.Pages().debug->ui().SendCommand, &QLineEdit::returnPressed, this,
-            &DeviceCommands::SendCommandKeyPress);
-    connect(form_.Controls().SerialNum, &QLineEdit::returnPressed, this,
-            &DeviceCommands::SerialNumKeyPress);
-    connect(form_.Pages().cas->ui().ClearFlash, &QPushButton::clicked, this,
-            &DeviceCommands::ClearFlashClick);
+    app::ActionGate& gate = form_.Gate();
+    gate.Connect(form_.Pages().logs->ui().LogTestRepeat, &QCheckBox::toggled, this,
+                 &DeviceCommands::LogTestRepeatClick);
+    gate.Connect(form_.Pages().debug->ui().SendCommand, &QLineEdit::returnPressed, this,
+                 &DeviceCommands::SendCommandKeyPress);
+    gate.Connect(form_.Controls().SerialNum, &QLineEdit::returnPressed, this,
+                 &DeviceCommands::SerialNumKeyPress);
+    gate.Connect(form_.Pages().cas->ui().ClearFlash, &QPushButton::clicked, this,
+                 &DeviceCommands::ClearFlashClick);
 }
 
 void DeviceCommands::ConnectOneLineButtons()
 {
     for (const OneLineButton& button : kOneLineButtons) {
         const std::string line = button.line;
-        connect(app::FindControl<QPushButton>(form_, button.name), &QPushButton::clicked, this,
-                [this, line] { Send(line); });
+        form_.Gate().Connect(app::FindControl<QPushButton>(form_, button.name), &QPushButton::clicked, this,
+                             [this, line] { Send(line); });
     }
 }
 

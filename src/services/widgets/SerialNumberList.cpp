@@ -5,6 +5,7 @@
 #include <QListWidget>
 #include <QPushButton>
 
+#include "app/ActionGate.h"
 #include "app/TForm1.h"
 #include "app/TabPages.h"
 #include "../../app/ui_TForm1.h"
@@ -16,10 +17,10 @@ SerialNumberList::SerialNumberList(TForm1& form)
       list_(form.Pages().master->ui().SerialNumList),
       form_(form)
 {
-    connect(form_.Pages().master->ui().AddSerialNum, &QPushButton::clicked, this,
-            &SerialNumberList::AddSerialNumClick);
-    connect(form_.Pages().master->ui().DeleteSelected, &QPushButton::clicked, this,
-            &SerialNumberList::DeleteSelectedClick);
+    form_.Gate().Connect(form_.Pages().master->ui().AddSerialNum, &QPushButton::clicked, this,
+                         &SerialNumberList::AddSerialNumClick);
+    form_.Gate().Connect(form_.Pages().master->ui().DeleteSelected, &QPushButton::clicked, this,
+                         &SerialNumberList::DeleteSelectedClick);
 }
 
 void SerialNumberList::AddSerialNumClick()
@@ -36,6 +37,8 @@ void SerialNumberList::DeleteSelectedClick()
         const int position = list_->row(item);
         delete list_->takeItem(position);
         selected_->removeItem(position + 1);
+        // The list moves its selection to the next number, which a second press would remove.
+        list_->setCurrentRow(-1);
     }
     selected_->setCurrentIndex(0);
     // Text typed into the box addresses commands too; it goes with the choice.

@@ -11,7 +11,9 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <utility>
 
 #include "ConnectedWindow.h"
 #include "SimulatedUnit.h"
@@ -121,6 +123,28 @@ TEST_F(ConnectedWindow, EnterInTheBaudBoxConnects)
     ASSERT_TRUE(WaitForTransaction());
     EXPECT_TRUE(window->Connected());
     EXPECT_EQ(Control<QLineEdit>("Baud")->text(), "115200") << "the key is consumed";
+}
+
+// While Connect is disabled (the programming window is shown), no path starts a connect.
+TEST_F(ConnectedWindow, NothingConnectsWhileConnectIsDisabled)
+{
+    const std::pair<const char*, std::function<void()>> paths[] = {
+        {"Enter in Baud", [&] { QTest::keyClick(Control("Baud"), Qt::Key_Return); }},
+        {"a queued call", [&] {
+             bool served = false;
+             QMetaObject::invokeMethod(controller.get(), &link::LinkController::ConnectClick, Qt::QueuedConnection);
+             QMetaObject::invokeMethod(window.get(), [&] { served = true; }, Qt::QueuedConnection);
+             ASSERT_TRUE(QTest::qWaitFor([&] { return served; }, kTransactionMs));
+         }},
+    };
+    Control("Connect")->setEnabled(false);
+    for (const auto& [path, press] : paths) {
+        press();
+        EXPECT_FALSE(controller->Busy()) << path;
+        EXPECT_EQ(window->StatusText(), "") << path;
+        EXPECT_EQ(Control<QPushButton>("Connect")->text(), "&Connect") << path;
+    }
+    EXPECT_EQ(unit.received(), "");
 }
 
 TEST_F(ConnectedWindow, QuickConnectSendsNothingAndKeepsTheStream)

@@ -134,6 +134,23 @@ TEST_F(DeviceCommands, ClosingWhileTheLogTestRepeatsEndsCleanly)
     EXPECT_LT(Clock::now() - start, 500ms) << "the sender is not waited for through its pause";
 }
 
+// A unit that answers the log test once a second never falls silent for the next handshake.
+TEST_F(DeviceCommands, DisconnectingEndsTheRepeatedLogTestAndClearsItsBox)
+{
+    ASSERT_TRUE(QuickConnect());
+    Control<QCheckBox>("LogTestRepeat")->click();
+    ASSERT_TRUE(unit.waitForReceived("Log Test\n", 2s));
+
+    Click("Connect");
+    EXPECT_FALSE(Control<QCheckBox>("LogTestRepeat")->isChecked());
+    Control<QCheckBox>("QuickCon")->setChecked(false);
+    unit.clearReceived();
+    ASSERT_TRUE(ConnectNow());
+
+    EXPECT_THAT(unit.received(), StartsWith("STOP\rOK\rGet Configuration?\n"));
+    EXPECT_THAT(unit.received(), Not(HasSubstr("Log Test")));
+}
+
 class FlashClearWindow : public ServicesWindow {
 protected:
     void SetUp() override

@@ -82,6 +82,23 @@ TEST_F(SerialNumberList, DeleteRemovesFromBothBoxesAndAlwaysReturnsToNone)
     EXPECT_EQ(StopLine(), "Stop\n");
 }
 
+// The list would otherwise select the next number after a delete, and a second press remove it.
+TEST_F(SerialNumberList, AfterADeleteNothingIsSelected)
+{
+    ASSERT_TRUE(QuickConnect());
+    Add("1234");
+    Add("5678");
+    Add("9012");
+    Control<QListWidget>("SerialNumList")->setCurrentRow(0);
+
+    Click("DeleteSelected");
+    EXPECT_TRUE(Control<QListWidget>("SerialNumList")->selectedItems().isEmpty());
+    Click("DeleteSelected");
+
+    EXPECT_EQ(ListItems(), QStringList({"5678", "9012"}));
+    EXPECT_EQ(ComboItems(), QStringList({"None", "5678", "9012"}));
+}
+
 TEST_F(SerialNumberList, FreeTextsAreListedAsTheyAre)
 {
     ASSERT_TRUE(QuickConnect());
