@@ -9,6 +9,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QWheelEvent>
+#include <algorithm>
 
 #include "app/ControlLookup.h"
 #include "app/ErrorBox.h"
@@ -42,6 +44,8 @@ bool AsksOnLeave(CommandFamily family)
 {
     return RecordsPendingEdits(family) && family != CommandFamily::TextBox;
 }
+
+constexpr int kNotchAngle = 120;  // eighths of a degree: one notch of a common wheel
 
 bool IsEnter(int key)
 {
@@ -133,6 +137,9 @@ void SettingsControls::ConnectDropDown(const SettingBinding& binding)
 {
     auto* list = qobject_cast<QComboBox*>(controls_[&binding].front());
     chosenPositions_[list] = list->currentIndex();
+    lists_.emplace(list, &binding);
+    list->setFocusPolicy(Qt::StrongFocus);  // the wheel gives no focus
+    list->installEventFilter(this);
     connect(list, &QComboBox::activated, this,
             [this, &binding, list](int position) { DropDownChosen(binding, list, position); });
 }
@@ -252,8 +259,47 @@ void SettingsControls::CorrectRange(const Box& box)
         box.edit->selectAll();
 }
 
+// A list that sends to the unit must not walk the unit through every choice a wheel passes (each
+// line may change the unit's rate or output at once): over a list without the focus the wheel is
+// left to the page, and on the focused list it moves the shown choice, which goes out once, as one
+// change, on Enter or when the user leaves the list. Both are user input, held off like any other
+// while a sequence runs. A disabled list (the link closing) sends nothing.
+bool SettingsControls::ListEvent(const SettingBinding& binding, QComboBox* list, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::Wheel:
+        if (!list->hasFocus()) {
+            event->ignore();
+            return true;
+        }
+        WheelTurned(list, static_cast<QWheelEvent*>(event));
+        return true;
+    case QEvent::KeyPress:
+        if (IsEnter(static_cast<QKeyEvent*>(event)->key()))
+            DropDownChosen(binding, list, list->currentIndex());
+        return false;
+    case QEvent::FocusOut:
+        if (list->isEnabled() && LeavesTheBox(static_cast<QFocusEvent*>(event)->reason()))
+            DropDownChosen(binding, list, list->currentIndex());
+        return false;
+    default: return false;
+    }
+}
+
+void SettingsControls::WheelTurned(QComboBox* list, QWheelEvent* wheel)
+{
+    wheelAngle_ += wheel->angleDelta().y();
+    const int notches = wheelAngle_ / kNotchAngle;
+    wheelAngle_ %= kNotchAngle;
+    const int position = std::clamp(list->currentIndex() - notches, 0, list->count() - 1);
+    list->setCurrentIndex(position);
+    wheel->accept();
+}
+
 bool SettingsControls::eventFilter(QObject* watched, QEvent* event)
 {
+    if (const auto list = lists_.find(watched); list != lists_.end())
+        return ListEvent(*list->second, static_cast<QComboBox*>(watched), event);
     const auto found = boxes_.find(watched);
     if (found == boxes_.end())
         return QObject::eventFilter(watched, event);
