@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -18,6 +19,7 @@
 #include "config/BoxCommands.h"
 #include "config/RestoreDefaults.h"
 #include "config/ValueForms.h"
+#include "config/widgets/ListNamedByLabel.h"
 
 namespace qz5::config {
 namespace {
@@ -70,6 +72,23 @@ QWidget* ResolveControl(const QWidget& window, ValueForm form, std::string_view 
     }
 }
 
+// Qt reads no label for a button: a check box without a caption of its own takes the words of the
+// label that names it (without the colon) as its name.
+void NameAfterLabel(const QWidget& window, QWidget* control)
+{
+    const auto* button = qobject_cast<QAbstractButton*>(control);
+    if (!button || !button->text().isEmpty())
+        return;
+    for (const QLabel* label : window.findChildren<QLabel*>()) {
+        if (label->buddy() != control)
+            continue;
+        QString words = label->text().remove(QLatin1Char('&'));
+        if (words.endsWith(QLatin1Char(':')))
+            words.chop(1);
+        control->setAccessibleName(words);
+    }
+}
+
 }  // namespace
 
 SettingsControls::SettingsControls(QWidget& window, UnitButtons buttons, Sender send)
@@ -92,8 +111,10 @@ void SettingsControls::Resolve(const SettingBinding& binding)
     std::vector<QWidget*>& controls = controls_[&binding];
     for (const RadioChoice& choice : binding.choices)
         controls.push_back(FindControl<QRadioButton>(window_, std::string(choice.control).c_str()));
-    for (std::string_view name : binding.controls)
+    for (std::string_view name : binding.controls) {
         controls.push_back(ResolveControl(window_, binding.form, name));
+        NameAfterLabel(window_, controls.back());
+    }
 
     switch (binding.family) {
     case CommandFamily::RadioGroup: ConnectRadioGroup(binding); break;
@@ -138,6 +159,7 @@ void SettingsControls::ConnectDropDown(const SettingBinding& binding)
     auto* list = qobject_cast<QComboBox*>(controls_[&binding].front());
     chosenPositions_[list] = list->currentIndex();
     lists_.emplace(list, &binding);
+    AnnounceListByItsLabel(*list);
     list->setFocusPolicy(Qt::StrongFocus);  // the wheel gives no focus
     list->installEventFilter(this);
     connect(list, &QComboBox::activated, this,
