@@ -5,6 +5,7 @@
 
 #include "app/ConnectedControls.h"
 #include "app/TForm1.h"
+#include "config/SettingBindings.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -143,7 +144,7 @@ const ControlRow kControls[] = {
     {"PhaseOffset", E, "", "Phase Offset:", kLink},
     {"DeltaLockCount", E, "", "Delta Lock Count", kLink},
     {"SpeedIncreaseCount", E, "", "Speed Increase Count", kLink},
-    {"SampleFreqDivider", E, "", "Sample Frequency Divid", kLink},
+    {"SampleFreqDivider", E, "", "Sample Frequency Divider", kLink},
     {"Bitshift", E, "", "Bitshift", kLink},
     {"Vmsc", E, "", "V Max Slope Counter", kLink},
     {"Vssl", E, "", "V Sample Start Location", kLink},
@@ -269,8 +270,11 @@ TEST_F(MainWindowTest, EveryControlHasItsNameKindTextLabelAndStartState)
         EXPECT_EQ(LabelsOf(window, control),
                   *row.label ? QStringList{QString::fromUtf8(row.label)} : QStringList());
         if (IsList(row.kind)) {
-            // A list is announced by its chosen item, and its label through the labelled-by relation.
-            EXPECT_EQ(AnnouncedName(control), ShownText(control));
+            // A list that sends to the unit is announced by its label; another by its chosen item.
+            // Each has its label through the labelled-by relation.
+            const bool sendsToTheUnit = row.kind == Kind::DropDown && *row.label;
+            EXPECT_EQ(Stripped(AnnouncedName(control)),
+                      Stripped(QString::fromUtf8(sendsToTheUnit ? row.label : row.text)));
             EXPECT_EQ(LabelledBy(control), *row.label ? Stripped(QString::fromUtf8(row.label)) : QString());
         } else if (row.kind == Kind::ListBox) {
             // Qt gives a list box neither its label nor a relation to it: it carries the label's words.
@@ -525,6 +529,24 @@ TEST_F(MainWindowTest, OnEveryPageNothingIsCutOffOrOverlaps)
                 if (other != control && !control->isAncestorOf(other) && !other->isAncestorOf(control)) {
                     EXPECT_FALSE(area.intersects(otherArea))
                         << name << " / " << other->objectName().toStdString();
+                }
+            }
+        }
+    }
+}
+
+// A label cut short by its box ends inside a word of the item's name ("Sample Frequency Divid").
+TEST_F(MainWindowTest, NoLabelOfASettingEndsInsideAWordOfItsName)
+{
+    const TForm1 window;
+    for (const config::SettingBinding& binding : config::SettingBindings()) {
+        const QStringList keyWords = QString::fromLatin1(binding.key.data(), qsizetype(binding.key.size())).split(' ');
+        for (std::string_view name : binding.controls) {
+            for (const QString& label : LabelsOf(window, Find(window, std::string(name).c_str()))) {
+                const QString lastWord = Stripped(label).split(' ').last().toLower();
+                for (const QString& keyWord : keyWords) {
+                    EXPECT_FALSE(keyWord != lastWord && keyWord.startsWith(lastWord))
+                        << label.toStdString() << " stops inside \"" << keyWord.toStdString() << "\"";
                 }
             }
         }
