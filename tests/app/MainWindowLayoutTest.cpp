@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTest>
 #include <map>
 #include <set>
 
@@ -31,7 +32,8 @@ using testing::Find;
 using testing::MainWindowTest;
 
 enum class Kind { Edit, CheckBox, Radio, DropDown, EditableCombo, ListBox, Button, Label, TextPane };
-enum class Enabled { WhileConnected, WhileDisconnected, Always, Never };
+// Shown: a value the user reads but never changes, in an enabled read-only box out of the tab chain.
+enum class Enabled { WhileConnected, WhileDisconnected, Always, Never, Shown };
 
 struct ControlRow {
     const char* name;
@@ -155,14 +157,14 @@ const ControlRow kControls[] = {
     {"DispVehicles", C, "", "Display Vehicles", kLink},
     {"DispFractional", C, "", "Display Fractional", kLink},
     {"Error_Reporting", C, "", "Error Reporting", kLink},
-    {"LCLeft", E, "", "Left", Enabled::Never},
-    {"LCRight", E, "", "Right", Enabled::Never},
+    {"LCLeft", E, "", "Left", Enabled::Shown},
+    {"LCRight", E, "", "Right", Enabled::Shown},
     // ID
-    {"AppID", E, "", "App ID", Enabled::Never},
-    {"ProductCode", E, "", "Product Code", Enabled::Never},
-    {"CompileDate", E, "", "Compile Date", Enabled::Never},
-    {"CompileTime", E, "", "Compile Time", Enabled::Never},
-    {"Copyright", E, "", "Copyright", Enabled::Never},
+    {"AppID", E, "", "App ID", Enabled::Shown},
+    {"ProductCode", E, "", "Product Code", Enabled::Shown},
+    {"CompileDate", E, "", "Compile Date", Enabled::Shown},
+    {"CompileTime", E, "", "Compile Time", Enabled::Shown},
+    {"Copyright", E, "", "Copyright", Enabled::Shown},
 };
 
 QString Stripped(const QString& text)
@@ -251,7 +253,8 @@ bool ExpectedEnabled(Enabled enabled, bool connected)
     switch (enabled) {
     case Enabled::WhileConnected: return connected;
     case Enabled::WhileDisconnected: return !connected;
-    case Enabled::Always: return true;
+    case Enabled::Always:
+    case Enabled::Shown: return true;
     case Enabled::Never: return false;
     }
     return false;
@@ -299,6 +302,25 @@ TEST_F(MainWindowTest, SetConnectedControlsSwitchesTheDeviceControlsAndPortChoic
             EXPECT_EQ(Find(window, row.name)->isEnabled(), ExpectedEnabled(row.enabled, connected))
                 << row.name << (connected ? " connected" : " disconnected");
         }
+    }
+}
+
+// Grey on grey is hard to read: the identity and channel counts are shown in enabled boxes that
+// take no typing and are left out of the tab chain (a click still selects their text to copy).
+TEST_F(MainWindowTest, ShownValuesReadClearlyButAreOutOfTheUsersReach)
+{
+    TForm1 window;
+    window.SetConnectedControls(true);
+    for (const ControlRow& row : kControls) {
+        if (row.enabled != Enabled::Shown)
+            continue;
+        auto* box = Find<QLineEdit>(window, row.name);
+        box->setText(QStringLiteral("QZ5"));
+        QTest::keyClicks(box, QStringLiteral("x"));
+        QTest::keyClick(box, Qt::Key_Backspace);
+        EXPECT_EQ(box->text(), QLatin1String("QZ5")) << row.name;
+        EXPECT_TRUE(box->isReadOnly()) << row.name;
+        EXPECT_FALSE(box->focusPolicy() & Qt::TabFocus) << row.name << " is in the tab chain";
     }
 }
 
