@@ -19,7 +19,7 @@
 #include "config/BoxCommands.h"
 #include "config/RestoreDefaults.h"
 #include "config/ValueForms.h"
-#include "config/widgets/ListNamedByLabel.h"
+#include "config/widgets/ListAnnouncedByLabel.h"
 
 namespace qz5::config {
 namespace {

@@ -1,4 +1,4 @@
-#include "config/widgets/ListNamedByLabel.h"
+#include "config/widgets/ListAnnouncedByLabel.h"
 
 #include <QAbstractItemView>
 #include <QAccessibleWidget>
