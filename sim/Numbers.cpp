@@ -35,6 +35,13 @@ std::optional<double> decimalNumber(std::string_view text)
     return value;
 }
 
+std::string decimalText(double value, int decimals)
+{
+    char text[400];
+    const auto written = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, decimals);
+    return std::string(text, written.ptr);
+}
+
 bool sameWord(std::string_view a, std::string_view b)
 {
     if (a.size() != b.size())

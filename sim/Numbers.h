@@ -12,4 +12,7 @@ std::optional<long> wholeNumber(std::string_view text);   // optional sign, digi
 std::optional<double> decimalNumber(std::string_view text);  // whole or with a point
 bool sameWord(std::string_view a, std::string_view b);  // equal but for letter case
 
+// How the unit writes a number: `decimals` digits after a point, whatever the locale.
+std::string decimalText(double value, int decimals);
+
 }  // namespace qz5::sim

@@ -3,7 +3,6 @@
 #include "Numbers.h"
 
 #include <array>
-#include <cstdio>
 
 namespace qz5::sim {
 namespace {
@@ -120,9 +119,7 @@ std::optional<std::string> speedOf(std::string_view value)
     const auto number = decimalNumber(value);
     if (!number || *number < 0 || *number > 999)
         return std::nullopt;
-    char text[16];
-    std::snprintf(text, sizeof text, "%.1f", *number);
-    return text;
+    return decimalText(*number, 1);
 }
 
 std::optional<std::string> protocolOf(std::string_view value)

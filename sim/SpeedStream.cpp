@@ -1,7 +1,8 @@
 #include "SpeedStream.h"
 
 #include <algorithm>
-#include <cstdio>
+
+#include "Numbers.h"
 
 namespace qz5::sim {
 
@@ -21,9 +22,11 @@ std::string SpeedStream::nextLine(std::string_view unit)
     --readingsLeft_;
     std::uniform_real_distribution<double> drift(-0.6, 0.6);
     speed_ += drift(random_);
-    char text[32];
-    std::snprintf(text, sizeof text, "%c%05.1f %.*s", direction_, speed_, int(unit.size()), unit.data());
-    return text;
+    constexpr std::size_t kSpeedWidth = 5;  // zero-padded, as 045.3
+    std::string speed = decimalText(speed_, 1);
+    if (speed.size() < kSpeedWidth)
+        speed.insert(0, kSpeedWidth - speed.size(), '0');
+    return direction_ + speed + " " + std::string(unit);
 }
 
 std::chrono::milliseconds SpeedStream::pauseAfterLine() const

@@ -1,8 +1,5 @@
 #include "config/BoxCommands.h"
 
-#include <array>
-#include <cstdio>
-
 #include "config/DecimalText.h"
 
 namespace qz5::config {
@@ -20,9 +17,7 @@ std::string Line(const SettingBinding& binding, std::string_view value)
 
 std::string OneDecimalText(float value)
 {
-    std::array<char, 64> text{};
-    std::snprintf(text.data(), text.size(), "%.1f", static_cast<double>(value));
-    return text.data();
+    return FixedDecimalText(static_cast<double>(value), 1);
 }
 
 BoxCommand DecimalCommand(const SettingBinding& binding, std::string_view boxText)

@@ -4,8 +4,6 @@
 #include <array>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <utility>
 #include <limits>
 
@@ -99,13 +97,22 @@ DecimalTextResult FormatWithPoint(std::string_view text, std::size_t point, int 
 // the power of ten of the first digit.
 std::pair<std::string, int> SignificantDigits(double magnitude)
 {
+    constexpr int kDigitsAfterTheFirst = 14;
     std::array<char, 40> text{};
-    std::snprintf(text.data(), text.size(), "%.14e", magnitude);
-    const std::string_view written(text.data());
-    const std::size_t exponent = written.find('e');
-    std::string digits = std::string(written.substr(0, 1)) + std::string(written.substr(2, exponent - 2));
+    const auto written =
+        std::to_chars(text.data(), text.data() + text.size(), magnitude, std::chars_format::scientific,
+                      kDigitsAfterTheFirst);
+    const std::string_view mantissaAndPower(text.data(), static_cast<std::size_t>(written.ptr - text.data()));
+    const std::size_t exponent = mantissaAndPower.find('e');
+    std::string digits =
+        std::string(mantissaAndPower.substr(0, 1)) + std::string(mantissaAndPower.substr(2, exponent - 2));
     digits.erase(digits.find_last_not_of('0') + 1);
-    return {digits, std::atoi(text.data() + exponent + 1)};
+    std::string_view power = mantissaAndPower.substr(exponent + 1);
+    if (power.starts_with('+'))
+        power.remove_prefix(1);
+    int value = 0;
+    std::from_chars(power.data(), power.data() + power.size(), value);
+    return {digits, value};
 }
 
 std::string FixedText(const std::string& digits, int power)
@@ -180,6 +187,14 @@ ParsedDecimal ParseDecimalText(std::string_view text, float fallback)
     if (const std::optional<double> number = ReadDecimalNumber(text))
         return {static_cast<float>(*number), std::nullopt};
     return {fallback, NotAFloatMessage(text)};
+}
+
+std::string FixedDecimalText(double value, int decimals)
+{
+    std::array<char, 400> text{};
+    const auto written =
+        std::to_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed, decimals);
+    return std::string(text.data(), written.ptr);
 }
 
 std::string GeneralNumberText(double value)

@@ -34,6 +34,10 @@ struct ParsedDecimal {
 };
 ParsedDecimal ParseDecimalText(std::string_view text, float fallback);
 
+// A number with exactly `decimals` digits after a point, rounded as "%.1f" does, whatever the
+// desktop's locale.
+std::string FixedDecimalText(double value, int decimals);
+
 // A number in the general form: at most 15 significant digits, no trailing zeros, a point only
 // with a fraction; scientific (1E-6, 1.5E20) below 0.00001 in size or from 15 digits before the point.
 std::string GeneralNumberText(double value);

@@ -4,7 +4,7 @@ namespace qz5::services {
 
 void CommandHistory::Record(const std::string& command)
 {
-    if (commands_.empty() || commands_.back() != command)
+    if (!command.empty() && (commands_.empty() || commands_.back() != command))
         commands_.push_back(command);
     shown_ = commands_.size();
     typed_.clear();

@@ -9,7 +9,7 @@ namespace qz5::services {
 
 // The console's commands of this session, stepped through with Up and Down as terminals do: Up
 // goes to older commands, Down back to newer ones and finally to the text that was being typed
-// before the first Up. A command equal to the one before it is kept once.
+// before the first Up. A command equal to the one before it is kept once; an empty Enter is none.
 class CommandHistory {
 public:
     void Record(const std::string& command);

@@ -5,6 +5,7 @@
 
 #include "app/ConnectedControls.h"
 #include "app/TForm1.h"
+#include "config/SettingBindings.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -20,6 +21,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTest>
 #include <map>
 #include <set>
 
@@ -30,7 +32,8 @@ using testing::Find;
 using testing::MainWindowTest;
 
 enum class Kind { Edit, CheckBox, Radio, DropDown, EditableCombo, ListBox, Button, Label, TextPane };
-enum class Enabled { WhileConnected, WhileDisconnected, Always, Never };
+// Shown: a value the user reads but never changes, in an enabled read-only box out of the tab chain.
+enum class Enabled { WhileConnected, WhileDisconnected, Always, Never, Shown };
 
 struct ControlRow {
     const char* name;
@@ -143,7 +146,7 @@ const ControlRow kControls[] = {
     {"PhaseOffset", E, "", "Phase Offset:", kLink},
     {"DeltaLockCount", E, "", "Delta Lock Count", kLink},
     {"SpeedIncreaseCount", E, "", "Speed Increase Count", kLink},
-    {"SampleFreqDivider", E, "", "Sample Frequency Divid", kLink},
+    {"SampleFreqDivider", E, "", "Sample Frequency Divider", kLink},
     {"Bitshift", E, "", "Bitshift", kLink},
     {"Vmsc", E, "", "V Max Slope Counter", kLink},
     {"Vssl", E, "", "V Sample Start Location", kLink},
@@ -154,14 +157,14 @@ const ControlRow kControls[] = {
     {"DispVehicles", C, "", "Display Vehicles", kLink},
     {"DispFractional", C, "", "Display Fractional", kLink},
     {"Error_Reporting", C, "", "Error Reporting", kLink},
-    {"LCLeft", E, "", "Left", Enabled::Never},
-    {"LCRight", E, "", "Right", Enabled::Never},
+    {"LCLeft", E, "", "Left", Enabled::Shown},
+    {"LCRight", E, "", "Right", Enabled::Shown},
     // ID
-    {"AppID", E, "", "App ID", Enabled::Never},
-    {"ProductCode", E, "", "Product Code", Enabled::Never},
-    {"CompileDate", E, "", "Compile Date", Enabled::Never},
-    {"CompileTime", E, "", "Compile Time", Enabled::Never},
-    {"Copyright", E, "", "Copyright", Enabled::Never},
+    {"AppID", E, "", "App ID", Enabled::Shown},
+    {"ProductCode", E, "", "Product Code", Enabled::Shown},
+    {"CompileDate", E, "", "Compile Date", Enabled::Shown},
+    {"CompileTime", E, "", "Compile Time", Enabled::Shown},
+    {"Copyright", E, "", "Copyright", Enabled::Shown},
 };
 
 QString Stripped(const QString& text)
@@ -250,7 +253,8 @@ bool ExpectedEnabled(Enabled enabled, bool connected)
     switch (enabled) {
     case Enabled::WhileConnected: return connected;
     case Enabled::WhileDisconnected: return !connected;
-    case Enabled::Always: return true;
+    case Enabled::Always:
+    case Enabled::Shown: return true;
     case Enabled::Never: return false;
     }
     return false;
@@ -269,8 +273,11 @@ TEST_F(MainWindowTest, EveryControlHasItsNameKindTextLabelAndStartState)
         EXPECT_EQ(LabelsOf(window, control),
                   *row.label ? QStringList{QString::fromUtf8(row.label)} : QStringList());
         if (IsList(row.kind)) {
-            // A list is announced by its chosen item, and its label through the labelled-by relation.
-            EXPECT_EQ(AnnouncedName(control), ShownText(control));
+            // A list that sends to the unit is announced by its label; another by its chosen item.
+            // Each has its label through the labelled-by relation.
+            const bool sendsToTheUnit = row.kind == Kind::DropDown && *row.label;
+            EXPECT_EQ(Stripped(AnnouncedName(control)),
+                      Stripped(QString::fromUtf8(sendsToTheUnit ? row.label : row.text)));
             EXPECT_EQ(LabelledBy(control), *row.label ? Stripped(QString::fromUtf8(row.label)) : QString());
         } else if (row.kind == Kind::ListBox) {
             // Qt gives a list box neither its label nor a relation to it: it carries the label's words.
@@ -295,6 +302,25 @@ TEST_F(MainWindowTest, SetConnectedControlsSwitchesTheDeviceControlsAndPortChoic
             EXPECT_EQ(Find(window, row.name)->isEnabled(), ExpectedEnabled(row.enabled, connected))
                 << row.name << (connected ? " connected" : " disconnected");
         }
+    }
+}
+
+// Grey on grey is hard to read: the identity and channel counts are shown in enabled boxes that
+// take no typing and are left out of the tab chain (a click still selects their text to copy).
+TEST_F(MainWindowTest, ShownValuesReadClearlyButAreOutOfTheUsersReach)
+{
+    TForm1 window;
+    window.SetConnectedControls(true);
+    for (const ControlRow& row : kControls) {
+        if (row.enabled != Enabled::Shown)
+            continue;
+        auto* box = Find<QLineEdit>(window, row.name);
+        box->setText(QStringLiteral("QZ5"));
+        QTest::keyClicks(box, QStringLiteral("x"));
+        QTest::keyClick(box, Qt::Key_Backspace);
+        EXPECT_EQ(box->text(), QLatin1String("QZ5")) << row.name;
+        EXPECT_TRUE(box->isReadOnly()) << row.name;
+        EXPECT_FALSE(box->focusPolicy() & Qt::TabFocus) << row.name << " is in the tab chain";
     }
 }
 
@@ -525,6 +551,24 @@ TEST_F(MainWindowTest, OnEveryPageNothingIsCutOffOrOverlaps)
                 if (other != control && !control->isAncestorOf(other) && !other->isAncestorOf(control)) {
                     EXPECT_FALSE(area.intersects(otherArea))
                         << name << " / " << other->objectName().toStdString();
+                }
+            }
+        }
+    }
+}
+
+// A label cut short by its box ends inside a word of the item's name ("Sample Frequency Divid").
+TEST_F(MainWindowTest, NoLabelOfASettingEndsInsideAWordOfItsName)
+{
+    const TForm1 window;
+    for (const config::SettingBinding& binding : config::SettingBindings()) {
+        const QStringList keyWords = QString::fromLatin1(binding.key.data(), qsizetype(binding.key.size())).split(' ');
+        for (std::string_view name : binding.controls) {
+            for (const QString& label : LabelsOf(window, Find(window, std::string(name).c_str()))) {
+                const QString lastWord = Stripped(label).split(' ').last().toLower();
+                for (const QString& keyWord : keyWords) {
+                    EXPECT_FALSE(keyWord != lastWord && keyWord.startsWith(lastWord))
+                        << label.toStdString() << " stops inside \"" << keyWord.toStdString() << "\"";
                 }
             }
         }

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "BindingRow.h"
+#include "CommaLocale.h"
 
 #include <optional>
 #include <string>
@@ -15,15 +16,16 @@
 namespace qz5::config {
 namespace {
 
-TEST(EnterInABox, SendsItsFamilysLine)
+struct EnterCase {
+    std::string_view key;
+    std::string text;
+    std::optional<std::string> line;
+    std::optional<std::string> boxText = std::nullopt;  // written back by the family
+};
+
+void ExpectEachFamilysLine()
 {
-    struct Case {
-        std::string_view key;
-        std::string text;
-        std::optional<std::string> line;
-        std::optional<std::string> boxText = std::nullopt;  // written back by the family
-    };
-    const std::vector<Case> cases = {
+    const std::vector<EnterCase> cases = {
         // Decimal boxes: three decimals, cut; not a number sends 0.
         {"5v2", "5.2", "5V2: 5.2\n"},
         {"5v2", "5.23456", "5V2: 5.234\n"},
@@ -61,12 +63,24 @@ TEST(EnterInABox, SendsItsFamilysLine)
         // The custom protocol goes as typed.
         {"custom protocol", "DSSS.SSS x", "Custom Protocol: DSSS.SSS x\n"},
     };
-    for (const Case& c : cases) {
+    for (const EnterCase& c : cases) {
         const BoxCommand command = CommandOnEnter(Row(c.key), c.text);
         EXPECT_EQ(command.line, c.line) << c.key << " " << c.text;
         EXPECT_EQ(command.boxText, c.boxText) << c.key << " " << c.text;
         EXPECT_FALSE(command.error) << c.key << " " << c.text;
     }
+}
+
+TEST(EnterInABox, SendsItsFamilysLine)
+{
+    ExpectEachFamilysLine();
+}
+
+// The unit reads numbers with a point whatever the desktop's language.
+TEST(EnterInABox, SendsThePointOnADesktopWithADecimalComma)
+{
+    const testsupport::CommaLocale comma;
+    ExpectEachFamilysLine();
 }
 
 TEST(EnterInABox, ASignAfterThePointStopsWithTheMessageAndSendsNothing)

@@ -45,6 +45,16 @@ TEST(CommandHistory, SendingEndsTheSteppingAndStartsAgainFromTheNewest)
     EXPECT_EQ(history.Older("x"), "B");
 }
 
+TEST(CommandHistory, AnEmptyEnterIsNoCommandToStepBackTo)
+{
+    CommandHistory history;
+    history.Record("Log Status");
+    history.Record("");
+
+    EXPECT_EQ(history.Older(""), "Log Status");
+    EXPECT_EQ(history.Older("Log Status"), std::nullopt);
+}
+
 TEST(CommandHistory, AnEmptyHistoryHasNothingToStepTo)
 {
     CommandHistory history;

@@ -5,10 +5,13 @@
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QWheelEvent>
+#include <algorithm>
 
 #include "app/ControlLookup.h"
 #include "app/ErrorBox.h"
@@ -16,6 +19,7 @@
 #include "config/BoxCommands.h"
 #include "config/RestoreDefaults.h"
 #include "config/ValueForms.h"
+#include "config/widgets/ListAnnouncedByLabel.h"
 
 namespace qz5::config {
 namespace {
@@ -43,6 +47,8 @@ bool AsksOnLeave(CommandFamily family)
     return RecordsPendingEdits(family) && family != CommandFamily::TextBox;
 }
 
+constexpr int kNotchAngle = 120;  // eighths of a degree: one notch of a common wheel
+
 bool IsEnter(int key)
 {
     return key == Qt::Key_Return || key == Qt::Key_Enter;
@@ -63,6 +69,23 @@ QWidget* ResolveControl(const QWidget& window, ValueForm form, std::string_view 
     case ValueForm::BaudList:
     case ValueForm::ProtocolIndex: return FindControl<QComboBox>(window, objectName.c_str());
     default: return FindControl<QLineEdit>(window, objectName.c_str());
+    }
+}
+
+// Qt reads no label for a button: a check box without a caption of its own takes the words of the
+// label that names it (without the colon) as its name.
+void NameAfterLabel(const QWidget& window, QWidget* control)
+{
+    const auto* button = qobject_cast<QAbstractButton*>(control);
+    if (!button || !button->text().isEmpty())
+        return;
+    for (const QLabel* label : window.findChildren<QLabel*>()) {
+        if (label->buddy() != control)
+            continue;
+        QString words = label->text().remove(QLatin1Char('&'));
+        if (words.endsWith(QLatin1Char(':')))
+            words.chop(1);
+        control->setAccessibleName(words);
     }
 }
 
@@ -88,8 +111,10 @@ void SettingsControls::Resolve(const SettingBinding& binding)
     std::vector<QWidget*>& controls = controls_[&binding];
     for (const RadioChoice& choice : binding.choices)
         controls.push_back(FindControl<QRadioButton>(window_, std::string(choice.control).c_str()));
-    for (std::string_view name : binding.controls)
+    for (std::string_view name : binding.controls) {
         controls.push_back(ResolveControl(window_, binding.form, name));
+        NameAfterLabel(window_, controls.back());
+    }
 
     switch (binding.family) {
     case CommandFamily::RadioGroup: ConnectRadioGroup(binding); break;
@@ -133,6 +158,10 @@ void SettingsControls::ConnectDropDown(const SettingBinding& binding)
 {
     auto* list = qobject_cast<QComboBox*>(controls_[&binding].front());
     chosenPositions_[list] = list->currentIndex();
+    lists_.emplace(list, &binding);
+    AnnounceListByItsLabel(*list);
+    list->setFocusPolicy(Qt::StrongFocus);  // the wheel gives no focus
+    list->installEventFilter(this);
     connect(list, &QComboBox::activated, this,
             [this, &binding, list](int position) { DropDownChosen(binding, list, position); });
 }
@@ -252,8 +281,47 @@ void SettingsControls::CorrectRange(const Box& box)
         box.edit->selectAll();
 }
 
+// A list that sends to the unit must not walk the unit through every choice a wheel passes (each
+// line may change the unit's rate or output at once): over a list without the focus the wheel is
+// left to the page, and on the focused list it moves the shown choice, which goes out once, as one
+// change, on Enter or when the user leaves the list. Both are user input, held off like any other
+// while a sequence runs. A disabled list (the link closing) sends nothing.
+bool SettingsControls::ListEvent(const SettingBinding& binding, QComboBox* list, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::Wheel:
+        if (!list->hasFocus()) {
+            event->ignore();
+            return true;
+        }
+        WheelTurned(list, static_cast<QWheelEvent*>(event));
+        return true;
+    case QEvent::KeyPress:
+        if (IsEnter(static_cast<QKeyEvent*>(event)->key()))
+            DropDownChosen(binding, list, list->currentIndex());
+        return false;
+    case QEvent::FocusOut:
+        if (list->isEnabled() && LeavesTheBox(static_cast<QFocusEvent*>(event)->reason()))
+            DropDownChosen(binding, list, list->currentIndex());
+        return false;
+    default: return false;
+    }
+}
+
+void SettingsControls::WheelTurned(QComboBox* list, QWheelEvent* wheel)
+{
+    wheelAngle_ += wheel->angleDelta().y();
+    const int notches = wheelAngle_ / kNotchAngle;
+    wheelAngle_ %= kNotchAngle;
+    const int position = std::clamp(list->currentIndex() - notches, 0, list->count() - 1);
+    list->setCurrentIndex(position);
+    wheel->accept();
+}
+
 bool SettingsControls::eventFilter(QObject* watched, QEvent* event)
 {
+    if (const auto list = lists_.find(watched); list != lists_.end())
+        return ListEvent(*list->second, static_cast<QComboBox*>(watched), event);
     const auto found = boxes_.find(watched);
     if (found == boxes_.end())
         return QObject::eventFilter(watched, event);

@@ -13,6 +13,7 @@ class QAbstractButton;
 class QComboBox;
 class QLineEdit;
 class QPushButton;
+class QWheelEvent;
 class QWidget;
 
 namespace qz5::link {
@@ -25,7 +26,8 @@ namespace qz5::config {
 // The unit's settings as the main window shows them: every control of the binding table, resolved
 // once by name, with the handler of its command family. A report value shown in a control runs the
 // handlers a user's change would (a radio button newly selected, a check box changed, a box's range
-// correction); drop-down lists send only on a user's change.
+// correction); drop-down lists send only on a user's change. The wheel turns a list only while it
+// has the focus, and only shows the choice: it is sent once, on Enter or when the list is left.
 class SettingsControls : public QObject {
     Q_OBJECT
 public:
@@ -74,6 +76,8 @@ private:
     void ShowValue(const SettingBinding& binding, const std::string& value);
     void SelectPosition(QComboBox* list, int position);
     void DropDownChosen(const SettingBinding& binding, QComboBox* list, int position);
+    bool ListEvent(const SettingBinding& binding, QComboBox* list, QEvent* event);
+    void WheelTurned(QComboBox* list, QWheelEvent* wheel);
     void CorrectRange(const Box& box);
     bool KeyPressed(const Box& box, const QString& typed, int key);
     void EnterPressed(const Box& box);
@@ -88,6 +92,8 @@ private:
     std::map<const SettingBinding*, std::vector<QWidget*>> controls_;
     std::map<QObject*, Box> boxes_;
     std::map<QComboBox*, int> chosenPositions_;  // the last position shown or sent
+    std::map<QObject*, const SettingBinding*> lists_;
+    int wheelAngle_ = 0;  // of a notch not yet complete (fine-grained wheels and touchpads)
 };
 
 }  // namespace qz5::config

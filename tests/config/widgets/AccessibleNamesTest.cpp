@@ -2,6 +2,7 @@
 // can go stale.
 #include <QAbstractButton>
 #include <QAccessible>
+#include <QComboBox>
 #include <QLabel>
 
 #include "SettingsWindowFixture.h"
@@ -22,18 +23,19 @@ protected:
         return nullptr;
     }
 
-    // A screen reader hears the control's name, or (for a list, on this platform) its label
-    // through the label relation.
-    static bool AnnouncedBy(QWidget* control, QLabel* label)
+    // The words a screen reader hears as the control's name, or reads on its label, without the
+    // label's colon.
+    static QString Words(QString text)
     {
-        QAccessibleInterface* self = QAccessible::queryAccessibleInterface(control);
-        if (self->text(QAccessible::Name) == label->text())
-            return true;
-        for (const auto& [other, relation] : self->relations(QAccessible::Label)) {
-            if (other->object() == label)
-                return true;
-        }
-        return false;
+        text.remove(QLatin1Char('&'));
+        if (text.endsWith(QLatin1Char(':')))
+            text.chop(1);
+        return text;
+    }
+
+    static QString Announced(QWidget* control)
+    {
+        return Words(QAccessible::queryAccessibleInterface(control)->text(QAccessible::Name));
     }
 };
 
@@ -58,12 +60,11 @@ TEST_F(AccessibleNames, EverySettingAndUnitButtonIsAnnouncedByWhatTheWindowShows
         }
         QLabel* label = LabelOf(control);
         ASSERT_NE(label, nullptr) << name << " has no caption and no label";
-        if (button) {
-            // Qt reads no label for a button: a check box without a caption is named after its label.
-            EXPECT_EQ(control->accessibleName(), label->text().remove(QLatin1Char(':'))) << name;
-        } else {
-            EXPECT_EQ(control->accessibleName(), QString()) << name;
-            EXPECT_TRUE(AnnouncedBy(control, label)) << name;
+        EXPECT_EQ(Announced(control), Words(label->text())) << name;
+        if (auto* list = qobject_cast<QComboBox*>(control)) {
+            QAccessibleInterface* self = QAccessible::queryAccessibleInterface(list);
+            EXPECT_EQ(self->text(QAccessible::Value), list->currentText()) << name;  // and then its choice
+            EXPECT_EQ(self->role(), QAccessible::ComboBox) << name;
         }
     }
 }

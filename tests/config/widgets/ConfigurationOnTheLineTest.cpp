@@ -1,6 +1,7 @@
 // The configuration protocol against the simulated unit on a real pseudo-terminal: what the unit
 // receives, byte for byte and in order, when a report is applied, a setting changed and the
 // defaults restored.
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -12,6 +13,7 @@
 #include <mutex>
 #include <vector>
 
+#include "CommaLocale.h"
 #include "ConnectedWindow.h"
 
 namespace qz5::config {
@@ -83,6 +85,30 @@ TEST_F(ConfigurationOnTheLine, DefaultsWaitsFiveSecondsThenReadsEverythingAgain)
     EXPECT_GT(lines.indexOf("Reget Info"), lines.indexOf(">Defaults"));
     EXPECT_GT(lines.indexOf("Done"), lines.indexOf("Reget Info"));
     EXPECT_TRUE(window->findChild<QRadioButton*>("MPH")->isChecked());
+}
+
+// The unit reads and writes numbers with a point, whatever the language of the desktop.
+TEST_F(ConfigurationOnTheLine, NumbersCrossTheLineWithAPointOnADesktopWithADecimalComma)
+{
+    const testsupport::CommaLocale comma;
+    SpeedUpPauses();
+    ASSERT_TRUE(ConnectNow());
+    unit.clearReceived();
+    const std::pair<const char*, const char*> typed[] = {
+        {"MaxSpeed", "55.5"}, {"MinSpeed", "7"}, {"CosVert", "0.5"}, {"v5v2", "5.2"}};
+    for (const auto& [box, text] : typed) {
+        auto* edit = window->findChild<QLineEdit*>(box);
+        edit->setText(QLatin1String(text));
+        QTest::keyClick(edit, Qt::Key_Return);
+    }
+    ASSERT_TRUE(unit.waitForReceived("5V2: 5.2\n", 2s)) << unit.received();
+    Click("RegetInfo");
+    ASSERT_TRUE(WaitForTransaction());
+
+    EXPECT_EQ(unit.received(), "Maximum Speed: 55.5\nMinimum Speed: 7.0\nVertical: 0.5\n5V2: 5.2\n"
+                               "Stop\nStop\nGet Configuration?\nGet ID?\n");
+    EXPECT_EQ(window->findChild<QLineEdit*>("MaxSpeed")->text(), "55.5");
+    EXPECT_EQ(window->findChild<QLineEdit*>("MinSpeed")->text(), "7.0");
 }
 
 }  // namespace
