@@ -72,6 +72,8 @@ struct SimulatedUnit::Impl {
     bool hungUp = false;
     std::optional<FirmwareLoader> loader;
     const bool restartsIntoLoader;
+    int heldReplies = 0;      // held answers reached so far...
+    int releasedReplies = 0;  // ...and released by the test
 
     int wakeRead = -1;
     int wakeWrite = -1;
@@ -88,6 +90,7 @@ struct SimulatedUnit::Impl {
     void streamSpeedLine();
     void emit(std::string_view bytes, const Faults& faults);
     bool pause(std::chrono::milliseconds length);
+    bool holdUntilReleased();
     void write(std::string_view bytes);
 };
 
@@ -212,7 +215,7 @@ bool SimulatedUnit::Impl::serveLoader(std::string_view bytes)
     }
     changed.notify_all();  // the loader may hold new records
     for (const LoaderReply& reply : replies) {
-        if (!pause(reply.delay))
+        if (!pause(reply.delay) || (reply.held && !holdUntilReleased()))
             break;
         write(reply.bytes);
     }
@@ -261,6 +264,16 @@ bool SimulatedUnit::Impl::pause(std::chrono::milliseconds length)
 {
     std::unique_lock lock(mutex);
     return !changed.wait_for(lock, length, [this] { return stopping || hangUpRequested; });
+}
+
+// False when the unit is to stop or hang up meanwhile.
+bool SimulatedUnit::Impl::holdUntilReleased()
+{
+    std::unique_lock lock(mutex);
+    const int ticket = ++heldReplies;
+    changed.notify_all();
+    changed.wait(lock, [&] { return releasedReplies >= ticket || stopping || hangUpRequested; });
+    return releasedReplies >= ticket;
 }
 
 // Bytes the line cannot take (nobody reads them) are lost, as on a real line.
@@ -358,6 +371,21 @@ bool SimulatedUnit::waitForRecords(std::size_t count, std::chrono::milliseconds 
     return impl_->changed.wait_for(lock, timeout, [&] {
         return impl_->loader && impl_->loader->Records().size() >= count;
     });
+}
+
+bool SimulatedUnit::waitForHeldReply(std::chrono::milliseconds timeout) const
+{
+    std::unique_lock lock(impl_->mutex);
+    return impl_->changed.wait_for(lock, timeout, [&] { return impl_->heldReplies > impl_->releasedReplies; });
+}
+
+void SimulatedUnit::releaseHeldReply()
+{
+    {
+        std::lock_guard lock(impl_->mutex);
+        ++impl_->releasedReplies;
+    }
+    impl_->changed.notify_all();
 }
 
 void SimulatedUnit::hangUp()

@@ -78,6 +78,10 @@ public:
     // Every record the loader received, in order, each ending in its CR.
     std::vector<std::string> loadedRecords() const;
     bool waitForRecords(std::size_t count, std::chrono::milliseconds timeout) const;
+    // Waits until the loader holds a held answer back; false on time-out.
+    bool waitForHeldReply(std::chrono::milliseconds timeout) const;
+    // Writes the answer held back (or lets the next held answer go at once).
+    void releaseHeldReply();
 
     // The line vanishes: the master side is closed, as when a USB adapter is pulled.
     void hangUp();
