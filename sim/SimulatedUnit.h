@@ -41,9 +41,10 @@ struct UnitOptions {
                                         // read total (so a query ends while the unit streams) and
                                         // shorter than the connect probe's; 0: no pause at all
     bool restartsIntoLoader = false;    // an "A" at the start of a line is taken as the technician
-                                        // switching the unit off and on for a download: the loader
-                                        // answers it, and after the end record the unit runs its
-                                        // firmware again
+                                        // switching the unit off and on for a download: it stops
+                                        // streaming, its loader starts 200 ms later (what comes
+                                        // meanwhile is lost) and answers the next "A", and after
+                                        // the end record the unit runs its firmware again
     Faults faults;
 };
 
