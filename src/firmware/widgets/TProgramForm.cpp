@@ -21,6 +21,8 @@
 #include <QMessageBox>
 #include <QShowEvent>
 #include <QTimer>
+#include <initializer_list>
+#include <mutex>
 
 namespace qz5::firmware {
 namespace {
@@ -78,8 +80,7 @@ public:
 private:
     void SetEnabled(bool enabled)
     {
-        for (QWidget* button : {static_cast<QWidget*>(form_.ui_->program), static_cast<QWidget*>(form_.ui_->abort),
-                                static_cast<QWidget*>(form_.ui_->SelectFile)})
+        for (QWidget* button : std::initializer_list<QWidget*>{form_.ui_->program, form_.ui_->abort, form_.ui_->SelectFile})
             button->setEnabled(enabled);
     }
 
@@ -91,8 +92,8 @@ TProgramForm::TProgramForm(QWidget* parent)
     : QWidget(parent, Qt::Window), ui_(std::make_unique<Ui::TProgramForm>()),
       pickFile_(PickFirmwareFile), records_(std::make_shared<const RecordList>())
 {
-    static const bool accessibleAsWindow = (QAccessible::installFactory(ProgrammingWindowAccessible), true);
-    (void)accessibleAsWindow;
+    static std::once_flag accessibleAsWindow;
+    std::call_once(accessibleAsWindow, [] { QAccessible::installFactory(ProgrammingWindowAccessible); });
     ui_->setupUi(this);
     move(100, 100);
     ui_->status->clear();
