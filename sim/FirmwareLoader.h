@@ -10,9 +10,12 @@
 namespace qz5::sim {
 
 // One answer of the loader, written after a delay (an erase, a slow unit). Empty bytes: silence.
+// A held answer waits, after its delay, until the test releases it (SimulatedUnit::releaseHeldReply),
+// so a test can act while the program waits for it however busy the machine is.
 struct LoaderReply {
     std::string bytes;
     std::chrono::milliseconds delay{0};
+    bool held = false;
 };
 
 // How the unit's firmware loader behaves, for tests.

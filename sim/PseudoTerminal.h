@@ -21,12 +21,19 @@ public:
     // The rate the program set on the line, in bits per second.
     int programRate() const;
 
+    // Whether the program has the slave side open. Once it has closed it, what it left unread is
+    // dropped, as a real port does on close. watch() becomes readable when this may have changed.
+    bool programHasPortOpen();
+    int watch() const { return openWatch_; }
+
     // Closes both sides held here: the program's open port then sees a hang-up.
     void close();
 
 private:
     int master_ = -1;
     int slave_ = -1;
+    int openWatch_ = -1;   // inotify: the program's opens and closes of the slave side
+    int programOpens_ = 0;
     std::string slavePath_;
 };
 

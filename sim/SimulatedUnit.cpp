@@ -22,6 +22,10 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// A unit switched off and on into its loader takes this long to start it; what arrives meanwhile
+// is lost, as on a unit that is off.
+constexpr std::chrono::milliseconds loaderStart{200};
+
 // The unit writes its long reports a few lines at a time, with a short gap between the pieces.
 constexpr std::size_t reportPieceLines = 12;
 constexpr std::chrono::milliseconds reportPieceGap{10};
@@ -72,6 +76,10 @@ struct SimulatedUnit::Impl {
     bool hungUp = false;
     std::optional<FirmwareLoader> loader;
     const bool restartsIntoLoader;
+    const bool streamsAtStart;
+    Clock::time_point loaderStartsAt;  // worker thread only
+    int heldReplies = 0;      // held answers reached so far...
+    int releasedReplies = 0;  // ...and released by the test
 
     int wakeRead = -1;
     int wakeWrite = -1;
@@ -83,11 +91,13 @@ struct SimulatedUnit::Impl {
     bool serveHangUp();
     int pollTimeout() const;
     void receive();
+    void restartIntoLoader();
     bool serveLoader(std::string_view bytes);
     void answer(std::string_view line);
     void streamSpeedLine();
     void emit(std::string_view bytes, const Faults& faults);
     bool pause(std::chrono::milliseconds length);
+    bool holdUntilReleased();
     void write(std::string_view bytes);
 };
 
@@ -96,7 +106,8 @@ SimulatedUnit::Impl::Impl(UnitOptions options)
       speeds(std::chrono::milliseconds(std::max(1, options.streamIntervalMs)),
              std::chrono::milliseconds(options.vehicleGapMs)),
       unitRate(options.lineRate), outputOn(options.outputOn),
-      faults(std::move(options.faults)), restartsIntoLoader(options.restartsIntoLoader)
+      faults(std::move(options.faults)), restartsIntoLoader(options.restartsIntoLoader),
+      streamsAtStart(options.outputOn)
 {
     int ends[2];
     if (pipe2(ends, O_CLOEXEC | O_NONBLOCK) != 0)
@@ -134,11 +145,13 @@ Faults SimulatedUnit::Impl::currentFaults() const
 void SimulatedUnit::Impl::run()
 {
     while (serveHangUp()) {
-        pollfd watched[2] = {{wakeRead, POLLIN, 0}, {terminal.master(), POLLIN, 0}};
-        ::poll(watched, 2, pollTimeout());
+        pollfd watched[3] = {{wakeRead, POLLIN, 0}, {terminal.master(), POLLIN, 0}, {terminal.watch(), POLLIN, 0}};
+        ::poll(watched, 3, pollTimeout());
         char drained[64];
         while (::read(wakeRead, drained, sizeof drained) > 0) {
         }
+        if (watched[2].revents != 0)
+            terminal.programHasPortOpen();  // drops what a closed port left unread
         if (watched[1].revents != 0)
             receive();
         if (terminal.isOpen() && outputOn && Clock::now() >= nextSpeedLine)
@@ -180,11 +193,10 @@ void SimulatedUnit::Impl::receive()
         received.append(bytes, static_cast<std::size_t>(count));
     }
     changed.notify_all();
-    if (restartsIntoLoader && partialLine.empty() && bytes[0] == 'A') {
-        std::lock_guard lock(mutex);
-        if (!loader)
-            loader.emplace(LoaderScript{});
-    }
+    if (restartsIntoLoader && partialLine.empty() && bytes[0] == 'A')
+        restartIntoLoader();
+    if (Clock::now() < loaderStartsAt)
+        return;  // switched off, or its loader not started yet
     if (serveLoader(std::string_view(bytes, static_cast<std::size_t>(count))))
         return;
     for (const char byte : std::string_view(bytes, static_cast<std::size_t>(count))) {
@@ -198,6 +210,19 @@ void SimulatedUnit::Impl::receive()
     }
 }
 
+// The technician switches the unit off and on for a download: it stops streaming at once and
+// starts its loader a moment later.
+void SimulatedUnit::Impl::restartIntoLoader()
+{
+    std::lock_guard lock(mutex);
+    if (loader)
+        return;
+    loader.emplace(LoaderScript{});
+    outputOn = false;
+    partialLine.clear();
+    loaderStartsAt = Clock::now() + loaderStart;
+}
+
 // False when the unit runs its normal firmware, not the loader.
 bool SimulatedUnit::Impl::serveLoader(std::string_view bytes)
 {
@@ -207,12 +232,15 @@ bool SimulatedUnit::Impl::serveLoader(std::string_view bytes)
         if (!loader)
             return false;
         replies = loader->Receive(bytes);
-        if (restartsIntoLoader && loader->TookEndRecord())
-            loader.reset();  // the new firmware starts
+        if (restartsIntoLoader && loader->TookEndRecord()) {
+            loader.reset();  // the new firmware starts, and streams as after power-on
+            outputOn = streamsAtStart;
+            nextSpeedLine = Clock::now() + loaderStart;
+        }
     }
     changed.notify_all();  // the loader may hold new records
     for (const LoaderReply& reply : replies) {
-        if (!pause(reply.delay))
+        if (!pause(reply.delay) || (reply.held && !holdUntilReleased()))
             break;
         write(reply.bytes);
     }
@@ -263,9 +291,22 @@ bool SimulatedUnit::Impl::pause(std::chrono::milliseconds length)
     return !changed.wait_for(lock, length, [this] { return stopping || hangUpRequested; });
 }
 
-// Bytes the line cannot take (nobody reads them) are lost, as on a real line.
+// False when the unit is to stop or hang up meanwhile.
+bool SimulatedUnit::Impl::holdUntilReleased()
+{
+    std::unique_lock lock(mutex);
+    const int ticket = ++heldReplies;
+    changed.notify_all();
+    changed.wait(lock, [&] { return releasedReplies >= ticket || stopping || hangUpRequested; });
+    return releasedReplies >= ticket;
+}
+
+// Bytes the line cannot take (nobody reads them, or the program has the port closed) are lost, as
+// on a real line.
 void SimulatedUnit::Impl::write(std::string_view bytes)
 {
+    if (!terminal.programHasPortOpen())
+        return;
     while (!bytes.empty()) {
         const ssize_t count = ::write(terminal.master(), bytes.data(), bytes.size());
         if (count <= 0)
@@ -358,6 +399,21 @@ bool SimulatedUnit::waitForRecords(std::size_t count, std::chrono::milliseconds 
     return impl_->changed.wait_for(lock, timeout, [&] {
         return impl_->loader && impl_->loader->Records().size() >= count;
     });
+}
+
+bool SimulatedUnit::waitForHeldReply(std::chrono::milliseconds timeout) const
+{
+    std::unique_lock lock(impl_->mutex);
+    return impl_->changed.wait_for(lock, timeout, [&] { return impl_->heldReplies > impl_->releasedReplies; });
+}
+
+void SimulatedUnit::releaseHeldReply()
+{
+    {
+        std::lock_guard lock(impl_->mutex);
+        ++impl_->releasedReplies;
+    }
+    impl_->changed.notify_all();
 }
 
 void SimulatedUnit::hangUp()

@@ -41,9 +41,10 @@ struct UnitOptions {
                                         // read total (so a query ends while the unit streams) and
                                         // shorter than the connect probe's; 0: no pause at all
     bool restartsIntoLoader = false;    // an "A" at the start of a line is taken as the technician
-                                        // switching the unit off and on for a download: the loader
-                                        // answers it, and after the end record the unit runs its
-                                        // firmware again
+                                        // switching the unit off and on for a download: it stops
+                                        // streaming, its loader starts 200 ms later (what comes
+                                        // meanwhile is lost) and answers the next "A", and after
+                                        // the end record the unit runs its firmware again
     Faults faults;
 };
 
@@ -78,6 +79,10 @@ public:
     // Every record the loader received, in order, each ending in its CR.
     std::vector<std::string> loadedRecords() const;
     bool waitForRecords(std::size_t count, std::chrono::milliseconds timeout) const;
+    // Waits until the loader holds a held answer back; false on time-out.
+    bool waitForHeldReply(std::chrono::milliseconds timeout) const;
+    // Writes the answer held back (or lets the next held answer go at once).
+    void releaseHeldReply();
 
     // The line vanishes: the master side is closed, as when a USB adapter is pulled.
     void hangUp();

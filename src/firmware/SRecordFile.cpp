@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <new>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -13,7 +14,8 @@ namespace {
 // Reads a file through a buffer of its own: the loader asks for a few bytes at a time.
 class FileReader {
 public:
-    explicit FileReader(const std::string& path) : fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {}
+    // Non-blocking: opening a pipe must not wait for a writer.
+    explicit FileReader(const std::string& path) : fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)) {}
     ~FileReader()
     {
         if (fd_ >= 0)
@@ -22,11 +24,13 @@ public:
     FileReader(const FileReader&) = delete;
     FileReader& operator=(const FileReader&) = delete;
 
-    // The size of a regular file that could be opened; nothing for anything else (a folder too).
+    bool Opened() const { return fd_ >= 0; }
+
+    // The size of a regular file; nothing for anything else (a folder, a pipe, a device).
     std::optional<std::size_t> RegularFileSize() const
     {
         struct stat status {};
-        if (fd_ < 0 || ::fstat(fd_, &status) != 0 || !S_ISREG(status.st_mode))
+        if (::fstat(fd_, &status) != 0 || !S_ISREG(status.st_mode))
             return std::nullopt;
         return static_cast<std::size_t>(status.st_size);
     }
@@ -83,23 +87,34 @@ std::optional<std::size_t> CountOf(const char* header)
     return static_cast<std::size_t>(*high + *low);
 }
 
-LoadOutcome ReadRecords(FileReader& file, RecordList& records)
+struct ReadResult {
+    LoadOutcome outcome;
+    LoadProblem problem;
+};
+
+ReadResult ReadRecords(FileReader& file, RecordList& records)
 {
+    bool lineFeedEnds = false;
     for (;;) {
         char header[kHeaderBytes];
-        if (file.Read(header, kHeaderBytes) < kHeaderBytes)
-            return file.Failed() ? LoadOutcome::ReadError : LoadOutcome::Loaded;
+        if (file.Read(header, kHeaderBytes) < kHeaderBytes) {
+            if (file.Failed())
+                return {LoadOutcome::ReadError, LoadProblem::EndsInsideARecord};
+            return records.empty() ? ReadResult{LoadOutcome::NotLoaded, LoadProblem::Empty}
+                                   : ReadResult{LoadOutcome::Loaded, LoadProblem::None};
+        }
         const auto count = CountOf(header);
         if (!count)
-            return LoadOutcome::NotLoaded;
+            return {LoadOutcome::NotLoaded, lineFeedEnds ? LoadProblem::LineFeedEnds : LoadProblem::NotSRecords};
         const std::size_t digits = 2 * *count;
         char* text = records.Append(kHeaderBytes + digits + 1);
         std::memcpy(text, header, kHeaderBytes);
         if (file.Read(text + kHeaderBytes, digits) < digits)
-            return LoadOutcome::ReadError;
+            return {LoadOutcome::ReadError, LoadProblem::EndsInsideARecord};
         text[kHeaderBytes + digits] = '\r';
         char lineEnd[2];
-        file.Read(lineEnd, sizeof lineEnd);  // CR LF, as expected; not looked at
+        file.Read(lineEnd, sizeof lineEnd);  // CR LF, as expected; not looked at...
+        lineFeedEnds = lineFeedEnds || lineEnd[0] == '\n';  // ...but told when it was LF alone
     }
 }
 
@@ -135,17 +150,50 @@ LoadedFile LoadSRecordFile(const std::string& path)
 {
     LoadedFile loaded;
     FileReader file(path);
-    const auto size = file.RegularFileSize();
-    if (!size)
+    if (!file.Opened())
         return loaded;
-    // Each text is at most as long as its line, plus one for a last line without its line end.
-    loaded.records.Reserve(*size + 1);
-    loaded.outcome = ReadRecords(file, loaded.records);
-    if (loaded.outcome == LoadOutcome::Loaded && loaded.records.empty())
+    const auto size = file.RegularFileSize();
+    if (!size || *size > kLargestFirmwareFile) {
+        loaded.problem = size ? LoadProblem::TooLarge : LoadProblem::NotAFile;
+        return loaded;
+    }
+    try {
+        // Each text is at most as long as its line, plus one for a last line without its line end.
+        loaded.records.Reserve(*size + 1);
+        const ReadResult read = ReadRecords(file, loaded.records);
+        loaded.outcome = read.outcome;
+        loaded.problem = read.problem;
+    } catch (const std::bad_alloc&) {
         loaded.outcome = LoadOutcome::NotLoaded;
+        loaded.problem = LoadProblem::TooLarge;
+    }
     if (loaded.outcome != LoadOutcome::Loaded)
         loaded.records = RecordList();
     return loaded;
+}
+
+std::string_view LoadProblemText(LoadProblem problem)
+{
+    switch (problem) {
+    case LoadProblem::None:
+        return "";
+    case LoadProblem::CannotOpen:
+        return "The file cannot be opened: check the path and that you may read it.";
+    case LoadProblem::NotAFile:
+        return "This is not a file (a folder, a pipe or a device): choose the firmware file itself.";
+    case LoadProblem::TooLarge:
+        return "The file is larger than 64 MB; a firmware file is a few MB at most: choose the firmware file.";
+    case LoadProblem::Empty:
+        return "The file holds no S-record.";
+    case LoadProblem::LineFeedEnds:
+        return "Line ends are LF; the loader needs CR LF (srec_cat ... -line-termination=crlf).";
+    case LoadProblem::NotSRecords:
+        return "A line does not start with \"S\" and an upper-case hexadecimal count: this is no "
+               "S-record file with CR LF line ends.";
+    case LoadProblem::EndsInsideARecord:
+        return "The file ends inside a record: it was cut short; copy it again.";
+    }
+    return "";
 }
 
 std::string_view LoadStatusText(std::size_t recordCount, bool pathEmpty)

@@ -39,16 +39,38 @@ enum class LoadOutcome {
     ReadError,  // the file ends inside a record, or reading it failed
 };
 
+// Why a file was not loaded; the status only says "not found or not formatted correctly".
+enum class LoadProblem {
+    None,
+    CannotOpen,         // missing or unreadable
+    NotAFile,           // a folder, a pipe, a device: nothing the loader may wait on
+    TooLarge,           // larger than any firmware file (kLargestFirmwareFile)
+    Empty,              // no record in it
+    LineFeedEnds,       // lines end in LF alone
+    NotSRecords,        // a line that does not start with "S" and a hexadecimal count
+    EndsInsideARecord,  // cut short, or reading it failed
+};
+
+// A firmware file holds at most a few tens of MB (a full 32-bit address space would be 10 GB of
+// records): anything larger is refused before memory is taken for it, like a file that cannot be
+// read.
+inline constexpr std::size_t kLargestFirmwareFile = std::size_t(64) << 20;
+
 struct LoadedFile {
     LoadOutcome outcome = LoadOutcome::NotLoaded;
+    LoadProblem problem = LoadProblem::CannotOpen;
     RecordList records;  // empty unless Loaded
 };
 
 // Reads an S-record file: every line must start with "S" and an upper-case hexadecimal count N,
 // hold 2N characters after the count and end in exactly two bytes (CR LF); the last line may lack
 // its line end, and a trailing fragment of up to 3 bytes is ignored. Type, address, data and
-// checksum are kept as read, never checked.
+// checksum are kept as read, never checked. Only a regular file of at most kLargestFirmwareFile
+// bytes is read, and opening it never waits (a pipe is refused, not waited on).
 LoadedFile LoadSRecordFile(const std::string& path);
+
+// What the user can do about a problem: "" for None.
+std::string_view LoadProblemText(LoadProblem problem);
 
 inline constexpr std::string_view kLoadingFile = "Loading File";
 inline constexpr std::string_view kFileLoaded = "File Loaded";

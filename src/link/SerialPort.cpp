@@ -267,6 +267,10 @@ std::size_t SerialPort::Write(std::string_view bytes)
         if (WaitFor(fd_, POLLOUT, wakeFd_, total) != Wait::Ready)
             break;
     }
+    // The unit's reply time-outs count from when the bytes have left the line, as a write on the
+    // platform its protocols were written for returns only then; the driver's buffer is not the line.
+    if (count == bytes.size())
+        ::tcdrain(fd_);
     return count;
 }
 

@@ -16,7 +16,8 @@ namespace qz5::link {
 //   arrived, when the gap after the last byte exceeds readInterval; or when
 //   readTotalPerByte * N + readTotalConstant has passed since the read began (possibly with 0 bytes);
 // - a write of N bytes returns when all are handed to the driver or when
-//   writeTotalPerByte * N + writeTotalConstant has passed.
+//   writeTotalPerByte * N + writeTotalConstant has passed; once all are handed over, it also waits
+//   until they have left the port (tcdrain), so a reply time-out starts when the line is done.
 struct PortTimeouts {
     int readInterval = 0;
     int readTotalPerByte = 0;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,10 +34,19 @@ struct PaceCase {
 
 class Pace : public ::testing::TestWithParam<PaceCase> {};
 
+const std::chrono::steady_clock::time_point kStart{};
+
+// The first record went out at kStart; record `recordNumber` goes out `elapsed` later.
+std::optional<DownloadPace> PaceSinceTheFirstRecord(const RecordList& records, int recordNumber,
+                                                    std::chrono::milliseconds elapsed)
+{
+    return EstimatePace(records, {1, kStart}, {recordNumber, kStart + elapsed});
+}
+
 TEST_P(Pace, FollowsTheBytesStillToSend)
 {
     const PaceCase& c = GetParam();
-    const auto pace = EstimatePace(ListOf(c.sizes), c.recordNumber, c.elapsed);
+    const auto pace = PaceSinceTheFirstRecord(ListOf(c.sizes), c.recordNumber, c.elapsed);
     ASSERT_TRUE(pace.has_value());
     EXPECT_DOUBLE_EQ(pace->recordsPerSecond, c.recordsPerSecond);
     EXPECT_EQ(pace->timeLeft.count(), c.secondsLeft);
@@ -59,10 +69,31 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Pace, NeedsADoneRecordAndTimePassed)
 {
     const RecordList records = ListOf({5, 5});
-    EXPECT_FALSE(EstimatePace(records, 1, 5s).has_value());
-    EXPECT_FALSE(EstimatePace(records, 0, 5s).has_value());
-    EXPECT_FALSE(EstimatePace(records, 2, 0s).has_value());
-    EXPECT_TRUE(EstimatePace(records, 2, 1ms).has_value());
+    EXPECT_FALSE(PaceSinceTheFirstRecord(records, 1, 5s).has_value());
+    EXPECT_FALSE(PaceSinceTheFirstRecord(records, 0, 5s).has_value());
+    EXPECT_FALSE(PaceSinceTheFirstRecord(records, 2, 0s).has_value());
+    EXPECT_TRUE(PaceSinceTheFirstRecord(records, 2, 1ms).has_value());
+}
+
+// A header, 52 data records and an end record, 20 bytes each. The unit erases for 35 s before it
+// accepts the first data record (record 2); then it takes 50 records a second.
+TEST(PaceClock, LeavesOutTheEraseBeforeTheFirstDataRecordIsAccepted)
+{
+    RecordList records;
+    for (int i = 0; i < 54; ++i) {
+        const std::string text = (i == 0 ? "S0" : i == 53 ? "S9" : "S1") + std::string(18, '0');
+        text.copy(records.Append(text.size()), text.size());
+    }
+    PaceClock clock(records);
+    clock.Report({1, kStart});
+    clock.Report({2, kStart + 10ms});
+    clock.Report({3, kStart + 35s});  // the erase is over: record 2 accepted
+    EXPECT_FALSE(clock.Pace().has_value()) << "no pace before a record is done after the first data record";
+    clock.Report({13, kStart + 35s + 200ms});
+    const auto pace = clock.Pace();
+    ASSERT_TRUE(pace.has_value());
+    EXPECT_DOUBLE_EQ(pace->recordsPerSecond, 50.0);
+    EXPECT_EQ(pace->timeLeft.count(), 1);  // 42 records left at 50 a second
 }
 
 TEST(Pace, Text)

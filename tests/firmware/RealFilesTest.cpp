@@ -5,6 +5,7 @@
 #include "firmware/TProThread.h"
 
 #include "FirmwareFiles.h"
+#include "PatientLine.h"
 #include "ProgrammingRecorder.h"
 #include "QuietUnit.h"
 #include "SimulatedUnit.h"
@@ -122,7 +123,8 @@ TEST(MadeFile, DownloadsToTheUnitExactlyAsItsLines)
     sim::SimulatedUnit unit(sim::test::QuietUnit());
     unit.startLoader({});
     test::ProgrammingRecorder view;
-    TProThread thread(unit.devicePath(), std::make_shared<const RecordList>(std::move(loaded.records)), view);
+    TProThread thread(unit.devicePath(), std::make_shared<const RecordList>(std::move(loaded.records)), view,
+                      {.timeouts = test::PatientTimeouts()});
     thread.WaitFor();
     EXPECT_EQ(view.Messages().end()[-2], "status:Success");
     EXPECT_EQ(unit.loadedRecords(), CrLfLines(ContentOf(out)));

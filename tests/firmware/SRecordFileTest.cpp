@@ -5,8 +5,12 @@
 #include "FirmwareFiles.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <chrono>
+#include <future>
 #include <string>
 #include <vector>
 
@@ -100,6 +104,72 @@ TEST(LoadSRecordFile, PathsThatAreNoReadableFileAreNotLoaded)
         EXPECT_EQ(loaded.outcome, LoadOutcome::NotLoaded) << path;
         EXPECT_TRUE(loaded.records.empty()) << path;
     }
+}
+
+struct ProblemCase {
+    const char* name;
+    std::string content;
+    LoadProblem problem;
+};
+
+class LoadProblems : public ::testing::TestWithParam<ProblemCase> {};
+
+TEST_P(LoadProblems, SayWhyAFileIsNotLoaded)
+{
+    const test::FileFolder folder;
+    const LoadedFile loaded = LoadSRecordFile(folder.Write("firmware.m00", GetParam().content));
+    EXPECT_EQ(loaded.problem, GetParam().problem);
+    EXPECT_EQ(LoadProblemText(loaded.problem).empty(), GetParam().problem == LoadProblem::None);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, LoadProblems,
+    ::testing::Values(ProblemCase{"Loaded", kData + "\r\n", LoadProblem::None},
+                      ProblemCase{"LineFeedEnds", kHeader + "\n" + kData + "\n" + kEnd + "\n", LoadProblem::LineFeedEnds},
+                      ProblemCase{"NotSRecords", "Hello\r\n", LoadProblem::NotSRecords},
+                      ProblemCase{"Empty", "", LoadProblem::Empty},
+                      ProblemCase{"CutShort", "S1FF00", LoadProblem::EndsInsideARecord}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(LoadSRecordFile, LineFeedEndsAreExplainedWithTheirFix)
+{
+    EXPECT_EQ(LoadProblemText(LoadProblem::LineFeedEnds),
+              "Line ends are LF; the loader needs CR LF (srec_cat ... -line-termination=crlf).");
+}
+
+// A file picked with "All Files" may be anything: it is refused without taking its size in memory.
+TEST(LoadSRecordFile, AFileLargerThanAnyFirmwareIsRefused)
+{
+    const test::FileFolder folder;
+    const std::string huge = folder.Write("huge.m00", kData + "\r\n");
+    ASSERT_EQ(::truncate(huge.c_str(), 40LL << 30), 0);  // 40 GB, sparse
+    const LoadedFile loaded = LoadSRecordFile(huge);
+    EXPECT_EQ(loaded.outcome, LoadOutcome::NotLoaded);
+    EXPECT_EQ(loaded.problem, LoadProblem::TooLarge);
+
+    ASSERT_EQ(::truncate(huge.c_str(), off_t(kLargestFirmwareFile) + 1), 0);
+    EXPECT_EQ(LoadSRecordFile(huge).problem, LoadProblem::TooLarge);
+
+    const std::string largest = folder.Write("largest.m00", "");
+    ASSERT_EQ(::truncate(largest.c_str(), off_t(kLargestFirmwareFile)), 0);  // zeros: no record
+    EXPECT_EQ(LoadSRecordFile(largest).problem, LoadProblem::NotSRecords);
+}
+
+// A saved path that names a pipe must not hold up the program's start.
+TEST(LoadSRecordFile, APipeIsRefusedWithoutWaitingForAWriter)
+{
+    const test::FileFolder folder;
+    const std::string pipe = (folder.path() / "pipe.m00").string();
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    auto load = std::async(std::launch::async, [&] { return LoadSRecordFile(pipe); });
+    if (load.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
+        ADD_FAILURE() << "opening the pipe waits for a writer";
+        ::close(::open(pipe.c_str(), O_WRONLY | O_NONBLOCK));  // lets the waiting open go
+    }
+    const LoadedFile loaded = load.get();
+    EXPECT_EQ(loaded.outcome, LoadOutcome::NotLoaded);
+    EXPECT_EQ(loaded.problem, LoadProblem::NotAFile);
+    EXPECT_EQ(LoadSRecordFile(folder.path().string()).problem, LoadProblem::NotAFile);
 }
 
 TEST(HexDigitValue, ReadsUpperCaseDigitsOnly)

@@ -3,6 +3,7 @@
 
 #include "firmware/TProThread.h"
 
+#include "PatientLine.h"
 #include "ProgrammingRecorder.h"
 #include "QuietUnit.h"
 #include "SimulatedUnit.h"
@@ -89,7 +90,7 @@ protected:
     sim::SimulatedUnit unit_{sim::test::QuietUnit()};
     test::ProgrammingRecorder view_;
     std::atomic<int> pauses_{0};
-    ProgrammingLine line_{.pause = [this](std::chrono::milliseconds) {
+    ProgrammingLine line_{.timeouts = test::PatientTimeouts(), .pause = [this](std::chrono::milliseconds) {
         ++pauses_;
         std::this_thread::sleep_for(1ms);
     }};
@@ -147,7 +148,7 @@ INSTANTIATE_TEST_SUITE_P(
                       VerdictCase{"AnotherByte", {"x\r"}, "Invalid Unit Response"},
                       VerdictCase{"SingleByte", {"y"}, "Unit Failed to Respond"},
                       VerdictCase{"Silence", {""}, "Unit Failed to Respond"},
-                      VerdictCase{"TooLate", {"y\r", 200ms}, "Unit Failed to Respond"}),
+                      VerdictCase{"TooLate", {"y\r", test::kTooLate}, "Unit Failed to Respond"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Download, UpperCaseYAndAnyCompanionByteAccept)
@@ -159,7 +160,11 @@ TEST_F(Download, UpperCaseYAndAnyCompanionByteAccept)
 
 TEST_F(Download, TheUnitMayEraseWhileItTakesTheFirstRecords)
 {
-    Run(LoaderScript{.verdicts = {{1, {"y\r", 400ms}}}});
+    unit_.startLoader(LoaderScript{.verdicts = {{1, {"y\r", 0ms, true}}}});
+    Start(unit_.devicePath());
+    ASSERT_TRUE(view_.WaitFor(kErasing));
+    unit_.releaseHeldReply();
+    thread_->WaitFor();
     EXPECT_EQ(unit_.loadedRecords(), SixRecords());
     EXPECT_GT(pauses_, 0);
     EXPECT_EQ(view_.Messages(), (Events{kHandshaking, kDownloading, kErasing, kDownloading, kDownloading,
@@ -179,7 +184,7 @@ TEST_F(Download, AnEraseLongerThanThePollLimitFails)
 
 TEST_F(Download, FromRecordFourOnTheUnitGetsNoEraseWait)
 {
-    Run(LoaderScript{.verdicts = {{4, {"y\r", 300ms}}}});
+    Run(LoaderScript{.verdicts = {{4, {"y\r", test::kTooLate}}}});
     EXPECT_EQ(pauses_, 0);
     EXPECT_EQ(view_.Messages().end()[-2], "error:Unit Failed to Respond");
 }
@@ -218,7 +223,7 @@ TEST_F(Download, AUnitSwitchedOnLateGetsAnABytesUntilItAnswers)
 {
     unit_.startLoader(LoaderScript{.switchedOn = false});
     Start(unit_.devicePath());
-    ASSERT_TRUE(unit_.waitForReceived("AAAA", 2s));
+    ASSERT_TRUE(unit_.waitForReceived("AAAA", 20s));
     EXPECT_EQ(view_.Messages(), Events{kHandshaking});
     unit_.switchOnLoader();
     thread_->WaitFor();
@@ -234,7 +239,7 @@ TEST_F(Download, AStopDuringTheHandshakeStillAsksForTheDownload)
 {
     unit_.startLoader(LoaderScript{.switchedOn = false});
     Start(unit_.devicePath());
-    ASSERT_TRUE(unit_.waitForReceived("AA", 2s));
+    ASSERT_TRUE(unit_.waitForReceived("AA", 20s));
     thread_->Terminate();
     thread_->WaitFor();
     EXPECT_TRUE(unit_.received().ends_with("A" "Download Request\r"));
@@ -246,7 +251,7 @@ TEST_F(Download, GarbageAnswersKeepTheHandshakeGoingUntilAStop)
 {
     unit_.startLoader(LoaderScript{.wakeAnswer = {"\x80\xfe\x01"}});
     Start(unit_.devicePath());
-    ASSERT_TRUE(unit_.waitForReceived("AAAA", 2s));
+    ASSERT_TRUE(unit_.waitForReceived("AAAA", 20s));
     EXPECT_EQ(view_.Messages(), Events{kHandshaking});
     thread_->Terminate();
     thread_->WaitFor();
@@ -258,10 +263,12 @@ TEST_F(Download, GarbageAnswersKeepTheHandshakeGoingUntilAStop)
 
 TEST_F(Download, AStopBetweenRecordsEndsWithoutAFailure)
 {
-    unit_.startLoader(LoaderScript{.verdicts = {{4, {"y\r", 20ms}}}});
+    // The verdict of record 4 comes only after the stop: the download cannot have gone further.
+    unit_.startLoader(LoaderScript{.verdicts = {{4, {"y\r", 0ms, true}}}});
     Start(unit_.devicePath());
-    ASSERT_TRUE(unit_.waitForRecords(4, 2s));
+    ASSERT_TRUE(unit_.waitForHeldReply(10s));
     thread_->Terminate();
+    unit_.releaseHeldReply();
     thread_->WaitFor();
     EXPECT_EQ(unit_.loadedRecords().size(), 4u);
     EXPECT_EQ(Progress().back(), "4/0");
@@ -274,7 +281,7 @@ TEST_F(Download, AUnitThatHangsUpFailsToRespond)
 {
     unit_.startLoader(LoaderScript{.verdicts = {{5, {""}}}});
     Start(unit_.devicePath());
-    ASSERT_TRUE(unit_.waitForRecords(5, 2s));
+    ASSERT_TRUE(unit_.waitForRecords(5, 10s));
     unit_.hangUp();
     thread_->WaitFor();
     EXPECT_EQ(view_.Messages().end()[-3], "error:Unit Failed to Respond");
@@ -286,7 +293,7 @@ TEST_F(Download, AUnitThatHangsUpWhileErasingEndsTheWaitAtOnce)
     line_.timeouts = {50, 1, 1, 2, 5};
     unit_.startLoader(LoaderScript{.verdicts = {{1, {""}}}});
     Start(unit_.devicePath());
-    ASSERT_TRUE(view_.WaitFor(kErasing, 2s));
+    ASSERT_TRUE(view_.WaitFor(kErasing));
     unit_.hangUp();
     thread_->WaitFor();
     EXPECT_LT(pauses_, 500) << "the poll went on after the device had gone";

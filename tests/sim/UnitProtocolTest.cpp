@@ -297,15 +297,20 @@ TEST(UnitRecording, EveryReceivedByteIsKeptInOrder)
 
 TEST(UnitLoader, AUnitThatRestartsIntoItsLoaderTakesADownloadAndThenRunsAgain)
 {
-    UnitOptions options = quietUnit();
+    UnitOptions options;  // streaming, as the demo's unit
     options.restartsIntoLoader = true;
     SimulatedUnit unit(options);
     TestPort port(unit.devicePath(), B115200);
 
-    EXPECT_EQ(port.ask("A"), "OK");
+    // The first "A" switches it off and on: it falls silent, and its loader answers once started.
+    std::string answer = port.ask("A");
+    for (int tries = 0; answer != "OK" && tries < 100; ++tries)
+        answer = port.ask("A");
+    EXPECT_EQ(answer, "OK");
     EXPECT_EQ(port.ask("Download Request\r"), "DATA");
     EXPECT_EQ(port.ask("S00600004844521B\r"), "y\r");
-    EXPECT_EQ(port.ask("S9030000FC\r"), "y\r");
+    // After the end record the new firmware starts, streaming as at power-on.
+    EXPECT_THAT(port.ask("S9030000FC\r"), StartsWith("y\r"));
 
     EXPECT_THAT(port.ask("Get ID?\n"), HasSubstr("Copyright"));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "firmware/DownloadPace.h"
 #include "firmware/TProThread.h"
 
 #include <QPointer>
@@ -12,6 +13,7 @@
 #include <optional>
 
 class QComboBox;
+class QMessageBox;
 namespace Ui {
 class TProgramForm;
 }
@@ -22,6 +24,9 @@ namespace qz5::firmware {
 // count and its progress. Created once at start-up, when it restores and loads the last file, and
 // hidden until the Program menu shows it. At most one download runs; it is stopped and waited for
 // before the file is read again, and whenever the window is shown or hidden.
+// While a press waits (a download stopping, the file dialog), the window's buttons are disabled and
+// any other press, by whatever path it comes (an accessibility action, a queued call), is refused:
+// no handler of the window runs inside another.
 class TProgramForm : public QWidget, private ProgrammingView {
     Q_OBJECT
 
@@ -52,21 +57,31 @@ signals:
 protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    class Press;
+    class Waiting;
+
     struct Progress {
         int recordNumber = 0;
         int retryCount = 0;
-        std::chrono::steady_clock::duration sinceFirstRecord{};
+        std::optional<DownloadPace> pace;
     };
 
+    void PickAndLoad();
     // Terminate and WaitFor: the reports of the stopped run are shown before this returns.
     void StopThread();
     void SetRecordCount(std::size_t count);
+    void ShowFileDetails(const LoadedFile& loaded, bool pathEmpty);
+    // One box at a time, over the window the user looks at (the main window at start-up).
+    void ShowReadError();
+    void ShowRetries(int count);
+    void ShowRunEnd();
     std::optional<std::string> PortDevice() const;
     void ShowStatus(std::string_view message);
     void ShowProgress();
-    void ShowPace(const Progress& progress);
     void SetConnectEnabled(bool enabled);
 
     // ProgrammingView, called on the download's thread.
@@ -85,10 +100,16 @@ private:
     std::shared_ptr<const RecordList> records_;
     std::shared_ptr<const RecordList> downloading_;  // the records of the current download
 
+    bool pressing_ = false;  // a press of program, abort or SelectFile is running
+    QPointer<QMessageBox> readErrorBox_;
+    bool readErrorPosted_ = false;
+
     std::mutex progressMutex_;
     Progress progress_;           // the latest progress report, shown at most once per paint...
     bool progressPosted_ = false;  // ...while one is on its way to the window
-    std::optional<std::chrono::steady_clock::time_point> firstRecordAt_;  // of the current download
+    std::optional<PaceClock> paceClock_;  // of the current download
+    std::chrono::steady_clock::time_point runStartedAt_;
+    std::optional<std::chrono::steady_clock::duration> succeededAfter_;
     std::string runPortName_;                // the port name the current download opens
     std::optional<std::string> runDevice_;   // and the device it maps to
 

@@ -7,11 +7,14 @@
 
 #include "../../settings/SettingsProfile.h"
 #include "../FirmwareFiles.h"
+#include "../PatientLine.h"
 #include "../QuietUnit.h"
 #include "SimulatedUnit.h"
 #include "link/SerialPort.h"
 #include "settings/SettingsStore.h"
 
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QComboBox>
 #include <QFileDialog>
 #include <QLabel>
@@ -23,7 +26,10 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <QTimer>
 #include <filesystem>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <fstream>
 #include <memory>
 #include <thread>
@@ -87,11 +93,12 @@ protected:
         UserProfileTest::TearDown();
     }
 
-    void MakeForm()
+    void MakeForm(QWidget* mainWindow = nullptr)
     {
-        form = std::make_unique<TProgramForm>();
+        form = std::make_unique<TProgramForm>(mainWindow);
         form->AttachMainWindow(&port, &connectButton);
-        form->SetProgrammingLine({.pause = [](std::chrono::milliseconds) { std::this_thread::sleep_for(1ms); }});
+        form->SetProgrammingLine({.timeouts = test::PatientTimeouts(),
+                                  .pause = [](std::chrono::milliseconds) { std::this_thread::sleep_for(1ms); }});
         form->SetFilePicker([this](const QString& initial) {
             pickerCalls.append(initial);
             return nextPick;
@@ -106,6 +113,7 @@ protected:
         return control;
     }
     QString Status() const { return Control<QLabel>("status")->text(); }
+    QString Details() const { return Control<QLabel>("fileDetails")->text(); }
     QProgressBar* Bar() const { return Control<QProgressBar>("ProgressBar"); }
     void Click(const char* button) { QTest::mouseClick(Control<QPushButton>(button), Qt::LeftButton); }
     ::testing::AssertionResult WaitForStatus(const QString& text, int ms = 5000)
@@ -140,7 +148,7 @@ TEST_F(ProgramWindow, ShowsItsControlsWithTheirCaptions)
         EXPECT_EQ(label ? label->text() : button->text(), QLatin1String(text)) << name;
     }
     EXPECT_EQ(Control<QLabel>("Label1")->buddy(), Control("filepath"));
-    EXPECT_EQ(Control("retries")->accessibleName(), "Retries");
+    EXPECT_EQ(Control("retries")->accessibleName(), "Retries: 0");
     EXPECT_EQ(Control<QLabel>("status")->frameShape(), QFrame::Panel);
     EXPECT_TRUE(Control<QLabel>("status")->alignment() & Qt::AlignLeft);
     EXPECT_EQ(Bar()->minimum(), 0);
@@ -187,12 +195,27 @@ TEST_F(ProgramWindow, ASavedFileThatEndsInsideARecordIsReportedAndTheProgramGoes
     std::string truncated = FileOf(kLines);
     truncated.resize(truncated.size() - 4);
     ASSERT_TRUE(settings::SaveFilePath(QString::fromStdString(files.Write("cut.m00", truncated))));
-    MakeForm();
-    EXPECT_EQ(ErrorBoxTexts(), QStringList{"ERROR: Read Error (#100)"});
+    QWidget mainWindow;
+    MakeForm(&mainWindow);
     EXPECT_EQ(Status(), "File Not Found OR File Not Formatted Correctly");
+    mainWindow.show();  // the box comes once the main window is up, over it
+    ASSERT_TRUE(QTest::qWaitFor([] { return !ErrorBoxTexts().isEmpty(); }, 5000));
+    EXPECT_EQ(ErrorBoxTexts(), QStringList{"ERROR: Read Error (#100)"});
+    QWidget* box = QApplication::topLevelWidgets().last();
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window->objectName() == "ErrorBox")
+            box = window;
+    EXPECT_EQ(box->parentWidget(), &mainWindow);
+    EXPECT_TRUE(Details().contains("ends inside a record")) << Details().toStdString();
+
+    // Each press reads the file again; the box that is open stays the only one.
+    form->show();
+    Click("program");
     Click("program");
     QTest::qWait(100);
+    EXPECT_EQ(ErrorBoxTexts(), QStringList{"ERROR: Read Error (#100)"});
     EXPECT_EQ(unit.received(), "");
+    form.reset();  // before the main window that holds it
 }
 
 TEST_F(ProgramWindow, DownloadsTheFileAndShowsTheRun)
@@ -206,35 +229,30 @@ TEST_F(ProgramWindow, DownloadsTheFileAndShowsTheRun)
     auto expected = RecordsOf(kLines);
     expected.insert(expected.begin() + 2, expected[2]);
     EXPECT_EQ(unit.loadedRecords(), expected);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return Bar()->value() == int(kLines.size()); }, 1000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Bar()->value() == int(kLines.size()); }, 5000));
     EXPECT_EQ(Control<QLabel>("retries")->text(), "1");
+    // Read out as the window shows it, caption and count.
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(Control("retries"))->text(QAccessible::Name), "Retries: 1");
 }
 
-TEST_F(ProgramWindow, ShowsRecordsPerSecondAndTheTimeLeftWhileDownloading)
+TEST_F(ProgramWindow, ShowsThePaceWhileDownloadingAndTheTotalTimeWhenDone)
 {
-    // A unit that takes 25 ms over each record: under 40 records a second.
-    unit.startLoader({.verdict = {"y\r", 25ms}});
+    unit.startLoader({.verdicts = {{12, {"y\r", 0ms, true}}}});
     std::vector<std::string> lines;
     for (int i = 0; i < 30; ++i)
         lines.push_back(kLines[1]);
     ASSERT_TRUE(settings::SaveFilePath(QString::fromStdString(files.Write("long.m00", FileOf(lines)))));
     MakeForm();
-    ProgrammingLine slowerVerdicts;
-    slowerVerdicts.timeouts.readTotalConstant = 200;
-    form->SetProgrammingLine(slowerVerdicts);
     Click("program");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return unit.loadedRecords().size() >= 12; }, 5000));
-    const QString pace = Control<QLabel>("pace")->text();
-    const QRegularExpression format(R"(^(\d+) records/s, 0:(\d\d) left$)");
-    const auto match = format.match(pace);
-    ASSERT_TRUE(match.hasMatch()) << pace.toStdString();
-    EXPECT_GE(match.captured(1).toInt(), 15) << pace.toStdString();
-    EXPECT_LE(match.captured(1).toInt(), 40) << pace.toStdString();
-    EXPECT_GE(match.captured(2).toInt(), 0) << pace.toStdString();
-    EXPECT_LE(match.captured(2).toInt(), 2) << pace.toStdString();
+    ASSERT_TRUE(unit.waitForHeldReply(10s));
+    const QRegularExpression pace(R"(^\d+ records/s, \d+:\d\d left$)");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return pace.match(Control<QLabel>("pace")->text()).hasMatch(); }, 5000))
+        << Control<QLabel>("pace")->text().toStdString();
+    unit.releaseHeldReply();
 
     ASSERT_TRUE(WaitForStatus("Success"));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return Control<QLabel>("pace")->text().isEmpty(); }, 1000))
+    const QRegularExpression total(R"(^Done in \d+:\d\d$)");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return total.match(Control<QLabel>("pace")->text()).hasMatch(); }, 5000))
         << "the time left stays after the download: " << Control<QLabel>("pace")->text().toStdString();
 }
 
@@ -323,6 +341,134 @@ TEST_F(ProgramWindow, APathTooLongToStoreIsReportedAndStillLoaded)
     EXPECT_EQ(Bar()->maximum(), int(kLines.size()));
 }
 
+// What the window says of a file once it is loaded, and why one is not.
+struct FileCase {
+    const char* name;
+    std::string content;
+    QString status;
+    QString details;
+};
+
+class FilesShown : public ProgramWindow, public ::testing::WithParamInterface<FileCase> {};
+
+TEST_P(FilesShown, WithTheirDetailsOrWhyTheyAreNotLoaded)
+{
+    MakeForm();
+    nextPick = QString::fromStdString(files.Write("picked.m00", GetParam().content));
+    Click("SelectFile");
+    EXPECT_EQ(Status(), GetParam().status);
+    EXPECT_EQ(Details(), GetParam().details);
+}
+
+std::string LineFeedFile()
+{
+    std::string content;
+    for (const std::string& line : kLines)
+        content += line + "\n";
+    return content;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, FilesShown,
+    ::testing::Values(
+        FileCase{"Loaded", FileOf(kLines), "File Loaded", "6 records, 52 bytes of data at 0000-0033, header \"HDR\""},
+        FileCase{"LineFeedEnds", LineFeedFile(), "File Not Found OR File Not Formatted Correctly",
+                 "Line ends are LF; the loader needs CR LF (srec_cat ... -line-termination=crlf)."},
+        FileCase{"Empty", "", "File Not Found OR File Not Formatted Correctly", "The file holds no S-record."}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A saved path can never stop the program from starting: a pipe is not waited on, a file larger
+// than any firmware is not read into memory.
+TEST_F(ProgramWindow, StartsWhateverTheSavedPathNames)
+{
+    const std::string pipe = (files.path() / "pipe.m00").string();
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const std::string huge = files.Write("huge.m00", FileOf(kLines));
+    ASSERT_EQ(::truncate(huge.c_str(), 40LL << 30), 0);
+    for (const std::string& path : {pipe, huge}) {
+        ASSERT_TRUE(settings::SaveFilePath(QString::fromStdString(path)));
+        MakeForm();
+        EXPECT_EQ(Status(), "File Not Found OR File Not Formatted Correctly") << path;
+        EXPECT_FALSE(Details().isEmpty()) << path;
+    }
+}
+
+TEST_F(ProgramWindow, AFileWithFewerRecordsStartsTheBarEmpty)
+{
+    unit.startLoader({});
+    ASSERT_TRUE(settings::SaveFilePath(goodFile));
+    MakeForm();
+    Click("program");
+    ASSERT_TRUE(WaitForStatus("Success"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Bar()->value() == int(kLines.size()); }, 5000));
+    nextPick = QString::fromStdString(files.Write("one.m00", FileOf({kLines[0]})));
+    Click("SelectFile");
+    EXPECT_EQ(Bar()->maximum(), 1);
+    EXPECT_EQ(Bar()->value(), 0);
+}
+
+TEST_F(ProgramWindow, IsAnnouncedAsAWindowAndEscClosesIt)
+{
+    MakeForm();
+    form->show();
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(form.get())->role(), QAccessible::Window);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(Control("retries"))->text(QAccessible::Name), "Retries: 0");
+    QTest::keyClick(Control("program"), Qt::Key_Escape);
+    EXPECT_FALSE(form->isVisible());
+}
+
+void PressByAccessibility(QWidget* button)
+{
+    QAccessible::queryAccessibleInterface(button)->actionInterface()->doAction(
+        QAccessibleActionInterface::pressAction());
+}
+
+// A stop waits for the download's end while the window keeps running. Presses that come meanwhile
+// by a screen reader or a queued call are refused: no handler runs inside another, and the stop
+// ends as the first press asked.
+TEST_F(ProgramWindow, PressesDuringAStopAreRefusedByEveryPath)
+{
+    // Garbage answers keep the handshake going until the stop; the answer to the download request
+    // that follows it is held, so the stop lasts until the test lets it end.
+    unit.startLoader({.wakeAnswer = {"?"}, .requestAnswer = {"DATA", 0ms, true}});
+    ASSERT_TRUE(settings::SaveFilePath(goodFile));
+    MakeForm();
+    ProgrammingLine line{.timeouts = test::PatientTimeouts()};
+    line.timeouts.readTotalPerByte = 100;  // the request's answer is waited for 7.9 s
+    form->SetProgrammingLine(line);
+    form->show();
+    Click("program");
+    ASSERT_TRUE(unit.waitForReceived("AA", 20s));
+
+    bool pressedDuringTheStop = false;
+    QTimer presser;
+    QObject::connect(&presser, &QTimer::timeout, [&] {
+        if (pressedDuringTheStop || !unit.waitForHeldReply(0ms))
+            return;
+        pressedDuringTheStop = true;
+        for (const char* name : {"abort", "program", "SelectFile"}) {
+            EXPECT_FALSE(Control(name)->isEnabled()) << name;
+            PressByAccessibility(Control(name));
+        }
+        for (void (TProgramForm::*press)() : {&TProgramForm::abortClick, &TProgramForm::programClick,
+                                              &TProgramForm::SelectFileClick})
+            QMetaObject::invokeMethod(form.get(), press, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(form.get(), [&] { unit.releaseHeldReply(); }, Qt::QueuedConnection);
+    });
+    presser.start(5);
+    PressByAccessibility(Control("abort"));
+    ASSERT_TRUE(WaitForStatus("Aborted", 30000));
+    presser.stop();
+    EXPECT_TRUE(pressedDuringTheStop);
+    EXPECT_TRUE(pickerCalls.isEmpty());
+    EXPECT_TRUE(unit.received().ends_with("Download Request\r")) << "a new download started";
+    for (const char* name : {"abort", "program", "SelectFile"})
+        EXPECT_TRUE(Control(name)->isEnabled()) << name;
+    Control<QLabel>("status")->setText("unchanged");
+    Click("abort");  // no download is left to stop
+    EXPECT_EQ(Status(), "unchanged");
+}
+
 TEST(FirmwareFileDialog, OffersSRecordFilesFirstThenAllFiles)
 {
     QFileDialog dialog;
@@ -341,7 +487,7 @@ TEST_F(ProgramWindow, AbortStopsTheDownloadAndHasTheLastWord)
     MakeForm();
     Click("program");
     ASSERT_TRUE(WaitForStatus("Handshaking (turn on unit now)"));
-    ASSERT_TRUE(unit.waitForReceived("AA", 2s));
+    ASSERT_TRUE(unit.waitForReceived("AA", 20s));
     Click("abort");
     EXPECT_EQ(Status(), "Aborted");
     EXPECT_TRUE(unit.received().ends_with("Download Request\r"));
@@ -366,12 +512,13 @@ TEST_F(ProgramWindow, AbortAfterTheEndOfADownloadStillSaysAborted)
 
 TEST_F(ProgramWindow, ProgramDuringADownloadStartsOverFromTheFirstRecord)
 {
-    unit.startLoader({.verdicts = {{3, {"y\r", 300ms}}}});
+    unit.startLoader({.verdicts = {{3, {"y\r", 0ms, true}}}});
     ASSERT_TRUE(settings::SaveFilePath(goodFile));
     MakeForm();
     Click("program");
-    ASSERT_TRUE(unit.waitForRecords(3, 3s));
+    ASSERT_TRUE(unit.waitForHeldReply(10s));
     Click("program");
+    unit.releaseHeldReply();  // the verdict comes too late for the stopped download
     ASSERT_TRUE(WaitForStatus("Success"));
     auto expected = RecordsOf(kLines);
     expected.insert(expected.begin(), expected.begin(), expected.begin() + 3);
@@ -380,35 +527,37 @@ TEST_F(ProgramWindow, ProgramDuringADownloadStartsOverFromTheFirstRecord)
 
 TEST_F(ProgramWindow, PickingAFileDuringADownloadStopsTheDownloadFirst)
 {
-    unit.startLoader({.verdicts = {{2, {"y\r", 300ms}}}});
+    unit.startLoader({.verdicts = {{2, {"y\r", 0ms, true}}}});
     ASSERT_TRUE(settings::SaveFilePath(goodFile));
     MakeForm();
     Click("program");
-    ASSERT_TRUE(unit.waitForRecords(2, 3s));
+    ASSERT_TRUE(unit.waitForHeldReply(10s));
     nextPick = QString::fromStdString(files.Write("other.m00", FileOf({kLines[0]})));
     Click("SelectFile");
+    unit.releaseHeldReply();
     EXPECT_EQ(Status(), "File Loaded");
     EXPECT_EQ(Bar()->maximum(), 1);
-    QTest::qWait(300);
+    QTest::qWait(100);
     EXPECT_EQ(unit.loadedRecords().size(), 2u);
     EXPECT_EQ(Status(), "File Loaded");
 }
 
 TEST_F(ProgramWindow, ConnectIsDisabledWhileShownAndHidingStopsTheDownload)
 {
-    unit.startLoader({.verdicts = {{2, {"y\r", 300ms}}}});
+    unit.startLoader({.verdicts = {{2, {"y\r", 0ms, true}}}});
     ASSERT_TRUE(settings::SaveFilePath(goodFile));
     MakeForm();
     form->Program1Click();
     EXPECT_TRUE(form->isVisible());
     EXPECT_FALSE(connectButton.isEnabled());
     Click("program");
-    ASSERT_TRUE(unit.waitForRecords(2, 3s));
+    ASSERT_TRUE(unit.waitForHeldReply(10s));
     form->close();
+    unit.releaseHeldReply();
     EXPECT_EQ(Status(), "Programming Thread Terminated");  // its last report, shown before the hide ends
     EXPECT_FALSE(form->isVisible());
     EXPECT_TRUE(connectButton.isEnabled());
-    QTest::qWait(300);
+    QTest::qWait(100);
     EXPECT_EQ(unit.loadedRecords().size(), 2u);
 }
 
