@@ -21,6 +21,12 @@ std::string WithLineFeedsOnly(std::string_view text)
 
 std::vector<std::string> ReceivedTextAssembler::Append(std::string_view bytes)
 {
+    if (bytes.empty())
+        return {};
+    const bool lineFeedOfLastCr = lastPieceEndedInCr_ && bytes.front() == '\n';
+    lastPieceEndedInCr_ = bytes.back() == '\r';
+    if (lineFeedOfLastCr && splitCrLf_ == SplitCrLf::OneLineEnd)
+        bytes.remove_prefix(1);
     const std::string text = WithLineFeedsOnly(pending_ + std::string(bytes));
     std::vector<std::string> lines;
     std::size_t start = 0;

@@ -29,9 +29,12 @@ void SessionLog::Add(Direction direction, std::string_view bytes, Time time)
 
 void SessionLog::Keep(Entry entry)
 {
+    heldBytes_ += Cost(entry);
     entries_.push_back(std::move(entry));
-    if (entries_.size() > lineLimit_)
+    while (entries_.size() > lineLimit_ || heldBytes_ > byteLimit_) {
+        heldBytes_ -= Cost(entries_.front());
         entries_.pop_front();
+    }
 }
 
 void SessionLog::Write(std::ostream& out) const
