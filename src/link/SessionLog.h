@@ -3,12 +3,14 @@
 #include <chrono>
 #include <cstddef>
 #include <deque>
+#include <memory>
 #include <mutex>
 #include <ostream>
 #include <string>
 #include <string_view>
 
 #include "link/ReceivedText.h"
+#include "link/SessionLogFile.h"
 
 namespace qz5::link {
 
@@ -38,6 +40,10 @@ public:
     void Write(std::ostream& out) const;
     std::size_t LineCount() const;
 
+    // From now on every line also goes to `file`, as Write() writes it, as its line end passes.
+    // nullptr stops it. The file replaced is finished and closed.
+    void LogToFile(std::unique_ptr<SessionLogFile> file);
+
 private:
     struct Entry {
         Time time;
@@ -46,6 +52,7 @@ private:
     };
 
     void Keep(Entry entry);
+    static std::string Formatted(const Entry& entry);
     static std::size_t Cost(const Entry& entry) { return sizeof(Entry) + entry.text.size(); }
 
     const std::size_t lineLimit_;
@@ -55,6 +62,7 @@ private:
     std::size_t heldBytes_ = 0;
     ReceivedTextAssembler received_{ReceivedTextAssembler::SplitCrLf::OneLineEnd};
     ReceivedTextAssembler sent_{ReceivedTextAssembler::SplitCrLf::OneLineEnd};
+    std::unique_ptr<SessionLogFile> file_;
 };
 
 // "2026-12-13T09:41:07.250Z"
