@@ -26,7 +26,7 @@ std::vector<std::string> ReceivedTextAssembler::Append(std::string_view bytes)
             continue;
         }
         pending_ += byte;
-        if (pending_.size() == kLongestLine)
+        if (pending_.size() == longestLine_)
             endLine();
     }
     return lines;

@@ -96,7 +96,8 @@ private:
     InputBlocker blocker_;
     int queuedTransactions_ = 0;  // window thread only
     ReceivedHandOver received_;
-    ReceivedTextAssembler receivedText_;
+    ReceivedTextAssembler receivedText_{ReceivedTextAssembler::SplitCrLf::TwoLineEnds,
+                                        ReceivedTextAssembler::kLongestShownLine};
     StatusReason* reason_;  // owned by the status bar
     int portIndexBeforeAttempt_ = 0;
     QString attemptedPort_;  // "COM1 (/dev/ttyUSB0)", for the line that reports a lost device

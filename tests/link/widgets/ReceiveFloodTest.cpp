@@ -48,6 +48,7 @@ public:
     }
 
     const std::string& path() const { return path_; }
+    void Write(const std::string& bytes) { EXPECT_EQ(::write(master_, bytes.data(), bytes.size()), ssize_t(bytes.size())); }
     std::size_t written() const { return written_; }
     bool done() const { return done_; }
 
@@ -101,6 +102,34 @@ TEST(ReceiveFlood, AStalledWindowHoldsTheDeviceBackAndThePaneEndsWithTheLastLine
     ASSERT_EQ(lines.size(), 29);
     for (int i = 0; i < lines.size(); ++i)
         EXPECT_EQ(lines.at(i), NumberedLine(kLines - 28 + i));
+    window.findChild<QPushButton*>("Connect")->click();
+}
+
+// A device that sends no line end: the pane shows what came in lines short enough to lay out at
+// once (a 64 KiB line held the window for a third of a second), every byte once and in order.
+TEST(ReceiveFlood, TextWithoutLineEndsIsShownInShortLines)
+{
+    QTemporaryDir profile;
+    FloodingDevice device;
+    qputenv("XDG_CONFIG_HOME", profile.path().toLocal8Bit());
+    settings::testing::WriteByHand(profile.path() + "/Tavrin/QZ5Config.ini",
+                                   "baud=115200\n[ports]\nCOM1=" + QByteArray::fromStdString(device.path()) + "\n");
+    TForm1 window;
+    link::LinkController controller(window);
+    window.findChild<QCheckBox*>("QuickCon")->setChecked(true);
+    window.findChild<QPushButton*>("Connect")->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.Connected() && !controller.Busy(); }, 5000));
+    window.Output().Clear();
+
+    std::string sent;
+    for (int number = 0; number < 2000; ++number)
+        sent += NumberedLine(number).toStdString();  // 16,000 bytes, no line end
+    device.Write(sent);
+    const QString shown = QString::fromStdString(sent.substr(0, 15 * 1024));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.Output().Text().remove('\n') == shown; }, 10000))
+        << window.Output().Text().size();
+    for (const QString& line : window.Output().Text().split('\n'))
+        EXPECT_EQ(line.size(), 1024);
     window.findChild<QPushButton*>("Connect")->click();
 }
 
