@@ -64,7 +64,7 @@ public:
     void TrimOutput() override {}
     void ShowConnected() override {}
     void SetConnectedControls(bool) override {}
-    void ShowUnableToConnect(const std::string&) override {}
+    void ShowUnableToConnect(const link::ConnectProblem&) override {}
     void ShowDisconnected() override {}
     void MarkDisconnected() override {}
 };

@@ -1,6 +1,7 @@
 // A device that floods the line as fast as a pseudo-terminal takes it, with no pause and no rate:
 // the window quick-connects and shows it for a while. Prints the process's peak memory, the longest
 // wait of the window thread's timer and the bytes taken, so a bounded backlog shows in the figures.
+// `bench_flood --no-line-ends` floods numbers without any line end between them.
 
 #include <QApplication>
 #include <QCheckBox>
@@ -31,7 +32,7 @@ constexpr double kMemoryGoalMb = 200;
 // The far end of a pseudo-terminal, written with numbered lines as fast as the line takes them.
 class Flood {
 public:
-    Flood() : master_(::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC))
+    explicit Flood(const char* lineEnd) : lineEnd_(lineEnd), master_(::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC))
     {
         ::grantpt(master_);
         ::unlockpt(master_);
@@ -54,7 +55,7 @@ public:
         writer_ = std::thread([this] {
             char line[32];
             for (long number = 1; !stop_; ++number) {
-                const int length = std::snprintf(line, sizeof line, "L%09ld\r\n", number);
+                const int length = std::snprintf(line, sizeof line, "L%09ld%s", number, lineEnd_);
                 for (int put = 0; put < length && !stop_;) {
                     const ssize_t count = ::write(master_, line + put, std::size_t(length - put));
                     if (count > 0) {
@@ -69,6 +70,7 @@ public:
     }
 
 private:
+    const char* lineEnd_;
     int master_;
     std::string path_;
     std::thread writer_;
@@ -89,7 +91,8 @@ int main(int argc, char** argv)
 {
     bench::WindowProfile profile;
     QApplication application(argc, argv);
-    Flood flood;
+    const bool lineEnds = !QCoreApplication::arguments().contains(QStringLiteral("--no-line-ends"));
+    Flood flood(lineEnds ? "\r\n" : "");
     profile.MapCom1(flood.Path(), "115200");
 
     TForm1 window;
@@ -120,9 +123,11 @@ int main(int argc, char** argv)
     const std::size_t written = flood.Written();
     const QString last = window.Output().Text().section(QLatin1Char('\n'), -1);
 
-    std::printf("bench_flood: a pseudo-terminal flooded without pause for %d ms into the Output pane\n", kFloodMs);
-    std::printf("  taken from the line: %.1f MB (%.1f MB/s); last line shown: %s\n", double(written) / 1e6,
-                double(written) / 1e3 / kFloodMs, last.toStdString().c_str());
+    std::printf("bench_flood: a pseudo-terminal flooded without pause for %d ms into the Output pane, %s\n", kFloodMs,
+                lineEnds ? "numbered lines" : "numbers without line ends");
+    std::printf("  taken from the line: %.1f MB (%.1f MB/s); last line shown: %d characters ending in %s\n",
+                double(written) / 1e6, double(written) / 1e3 / kFloodMs, int(last.size()),
+                last.right(10).toStdString().c_str());
     std::printf("  peak memory of the process: %.1f MB (%.1f MB when connected); goal under %.0f MB: %s\n",
                 PeakMegabytes(), memoryBefore, kMemoryGoalMb, PeakMegabytes() < kMemoryGoalMb ? "met" : "MISSED");
     std::printf("  longest wait of the window thread's %d ms timer: %lld ms; goal under %.0f ms: %s\n", kTickMs,

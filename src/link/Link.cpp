@@ -32,7 +32,12 @@ std::string NormaliseReplyChunk(std::string text)
 
 Link::Link(LinkView& view)
     : view_(view),
-      pauser_([](std::chrono::milliseconds duration) { std::this_thread::sleep_for(duration); }),
+      pauser_([this](std::chrono::milliseconds duration) {
+          if (const auto port = CurrentPort())
+              port->WatchLine(duration);
+          else
+              std::this_thread::sleep_for(duration);
+      }),
       worker_(std::make_unique<TransactionWorker>())
 {
 }
@@ -114,7 +119,7 @@ bool Link::PortOpen() const
 bool Link::PortLost() const
 {
     const auto port = CurrentPort();
-    return port && port->LineDown();
+    return port && port->WatchLine(std::chrono::milliseconds(0));
 }
 
 void Link::SendDeviceCommand(std::string_view line)

@@ -58,12 +58,13 @@ public:
     std::size_t ReadPort(char* buffer, std::size_t maxCount);  // 0 at once with no port
     void ClosePort();
     bool PortOpen() const;
-    // True while the open port's line is gone: hung up, or its device removed.
+    // True while the open port's line is gone: hung up, or its device removed (it looks now).
     bool PortLost() const;
 
     PortLock& ReadLock() { return portLock_; }
     // Every line read from and written to the port in this session.
     const SessionLog& Log() const { return sessionLog_; }
+    SessionLog& Log() { return sessionLog_; }
 
     // Frames (addressing with the selected serial number), echoes when echo is on, and writes the
     // line. Takes no lock and never reads.
@@ -73,7 +74,8 @@ public:
     std::string ReadReplyChunk();
 
     // Every pause of a blocking sequence goes through here, so that tests can run the rules of a
-    // transaction in milliseconds; the pauser sleeps the whole duration unless replaced.
+    // transaction in milliseconds. Unless replaced, the pauser watches the open port's line for the
+    // whole duration and ends early when the line goes down, which PortLost() then tells.
     void Pause(std::chrono::milliseconds duration) const { pauser_(duration); }
     using Pauser = std::function<void(std::chrono::milliseconds)>;
     void SetPauser(Pauser pauser) { pauser_ = std::move(pauser); }

@@ -2,15 +2,10 @@
 
 #include <cerrno>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <system_error>
 
 namespace qz5::link {
 
 namespace {
-
-namespace fs = std::filesystem;
 
 std::string Named(std::string_view portName, const std::string& devicePath)
 {
@@ -27,7 +22,7 @@ std::string Joined(const std::vector<std::string>& items)
 
 std::string InUse(std::string_view portName, const std::string& devicePath)
 {
-    const std::vector<std::string> holders = ProgramsUsing(devicePath);
+    const std::vector<std::string> holders = LinuxProgramsUsing(devicePath);
     std::string line = Named(portName, devicePath) + " is in use by another program";
     if (!holders.empty())
         line += ": " + Joined(holders);
@@ -45,8 +40,7 @@ std::string OpenRefused(const OpenFailure& failure, std::string_view portName, c
                " to its device in the [ports] group of the settings file.";
     case EACCES:
     case EPERM:
-        return "Permission denied on " + Named(portName, devicePath) +
-               ": add the user to the dialout group (sudo adduser $USER dialout), then log in again.";
+        return DescribePermissionDenied(portName, devicePath, LinuxDeviceGroup(devicePath));
     case EBUSY:
         return InUse(portName, devicePath);
     default:
@@ -79,35 +73,34 @@ std::string DescribeUnmappedPort(std::string_view portName)
            std::string(portName) + " to its device in the [ports] group of the settings file.";
 }
 
-std::string DescribeNoHandshake(std::string_view portName, std::string_view baudText)
+std::string DescribePermissionDenied(std::string_view portName, const std::string& devicePath,
+                                     const std::optional<DeviceGroup>& group)
 {
-    return "The unit on " + std::string(portName) + " did not answer the handshake at " + std::string(baudText) +
-           " baud: check the rate and the cable.";
+    const std::string denied = "Permission denied on " + Named(portName, devicePath) + ": ";
+    const std::string administrator = "an administrator has to give the user access (for instance with a udev "
+                                      "rule that gives the device to the dialout group).";
+    if (!group)
+        return denied + administrator;
+    if (group->isRoot)
+        return denied + "it belongs to the group root, which no user should join: " + administrator;
+    if (!group->grantsReadWrite)
+        return denied + "its group " + group->name + " may not read and write it: " + administrator;
+    if (group->userMemberNotInSession)
+        return denied + "the user is in the " + group->name +
+               " group, but this login started before that: log out and in again.";
+    return denied + "add the user to the " + group->name + " group (sudo adduser $USER " + group->name +
+           "), then log in again.";
 }
 
-std::vector<std::string> ProgramsUsing(const std::string& devicePath)
+std::string DescribeNoHandshake(std::string_view portName, std::string_view baudText,
+                                const std::vector<std::string>& otherHolders)
 {
-    std::error_code error;
-    const fs::path device = fs::canonical(devicePath, error);
-    if (error)
-        return {};
-    std::vector<std::string> programs;
-    for (const fs::directory_entry& process : fs::directory_iterator("/proc", error)) {
-        const std::string pid = process.path().filename();
-        if (pid.find_first_not_of("0123456789") != std::string::npos)
-            continue;
-        std::error_code unreadable;  // another user's process, or one that has just ended
-        for (const fs::directory_entry& fd : fs::directory_iterator(process.path() / "fd", unreadable)) {
-            std::error_code gone;
-            if (fs::read_symlink(fd.path(), gone) != device)
-                continue;
-            std::string name;
-            std::getline(std::ifstream(process.path() / "comm"), name);
-            programs.push_back(name + " (pid " + pid + ")");
-            break;
-        }
-    }
-    return programs;
+    const std::string noAnswer = "The unit on " + std::string(portName) + " did not answer the handshake at " +
+                                 std::string(baudText) + " baud";
+    if (otherHolders.empty())
+        return noAnswer + ": check the rate and the cable.";
+    return noAnswer + ": the device is open in another program too, which may have taken the answer: " +
+           Joined(otherHolders) + ". Close it there, then connect again.";
 }
 
 }  // namespace qz5::link

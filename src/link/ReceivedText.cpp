@@ -1,36 +1,34 @@
 #include "link/ReceivedText.h"
 
 namespace qz5::link {
-namespace {
 
-// CR LF becomes LF, then every CR left becomes LF.
-std::string WithLineFeedsOnly(std::string_view text)
-{
-    std::string result;
-    result.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const bool crBeforeLf = text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n';
-        if (!crBeforeLf) {
-            result += text[i] == '\r' ? '\n' : text[i];
-        }
-    }
-    return result;
-}
-
-}  // namespace
-
+// Each byte is looked at once: a device that sends no line end costs no more per byte than one
+// that does.
 std::vector<std::string> ReceivedTextAssembler::Append(std::string_view bytes)
 {
-    const std::string text = WithLineFeedsOnly(pending_ + std::string(bytes));
+    if (bytes.empty())
+        return {};
+    const bool lineFeedOfLastCr = lastPieceEndedInCr_ && bytes.front() == '\n';
+    lastPieceEndedInCr_ = bytes.back() == '\r';
+    if (lineFeedOfLastCr && splitCrLf_ == SplitCrLf::OneLineEnd)
+        bytes.remove_prefix(1);
     std::vector<std::string> lines;
-    std::size_t start = 0;
-    for (std::size_t end = text.find('\n'); end != std::string::npos; end = text.find('\n', start)) {
-        lines.push_back(text.substr(start, end - start));
-        start = end + 1;
+    const auto endLine = [&] {
+        lines.push_back(std::move(pending_));
+        pending_.clear();
+    };
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const char byte = bytes[i];
+        if (byte == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n')
+            continue;  // CR LF is one line end, at its LF
+        if (byte == '\r' || byte == '\n') {
+            endLine();
+            continue;
+        }
+        pending_ += byte;
+        if (pending_.size() == longestLine_)
+            endLine();
     }
-    for (; text.size() - start >= kLongestLine; start += kLongestLine)
-        lines.push_back(text.substr(start, kLongestLine));
-    pending_ = text.substr(start);
     return lines;
 }
 

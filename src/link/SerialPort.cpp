@@ -274,6 +274,20 @@ std::size_t SerialPort::Write(std::string_view bytes)
     return count;
 }
 
+bool SerialPort::WatchLine(std::chrono::milliseconds duration)
+{
+    const Call call(*usage_);
+    if (!call.admitted())
+        return lineDown_;
+    // Asking for no event, poll() reports only a hang-up or an error of the line. A look first, as
+    // a wait of no time returns before it polls.
+    pollfd line{fd_, 0, 0};
+    const bool downNow = ::poll(&line, 1, 0) > 0;
+    if (downNow || WaitFor(fd_, 0, wakeFd_, Clock::now() + duration) == Wait::LineDown)
+        lineDown_ = true;
+    return lineDown_;
+}
+
 void SerialPort::Close()
 {
     std::unique_lock lock(usage_->mutex);

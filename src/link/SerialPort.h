@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <cstddef>
 #include <memory>
 #include <string>
@@ -58,8 +59,11 @@ public:
     std::size_t Write(std::string_view bytes);
     void Close();
 
-    // True once a read or write has found the line gone: hung up, or the device removed.
+    // True once a read, a write or a watch has found the line gone: hung up, or the device removed.
     bool LineDown() const { return lineDown_; }
+    // Waits `duration` without reading, or less when the line goes down or the port is closed
+    // meanwhile; 0 only looks. Returns LineDown().
+    bool WatchLine(std::chrono::milliseconds duration);
 
     const PortTimeouts& timeouts() const { return timeouts_; }
 

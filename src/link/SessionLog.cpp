@@ -29,19 +29,36 @@ void SessionLog::Add(Direction direction, std::string_view bytes, Time time)
 
 void SessionLog::Keep(Entry entry)
 {
+    if (file_)
+        file_->Add(Formatted(entry));
+    heldBytes_ += Cost(entry);
     entries_.push_back(std::move(entry));
-    if (entries_.size() > lineLimit_)
+    while (entries_.size() > lineLimit_ || heldBytes_ > byteLimit_) {
+        heldBytes_ -= Cost(entries_.front());
         entries_.pop_front();
+    }
+}
+
+std::string SessionLog::Formatted(const Entry& entry)
+{
+    return IsoUtcMilliseconds(entry.time) + (entry.direction == Direction::Received ? " RX " : " TX ") + entry.text +
+           '\n';
 }
 
 void SessionLog::Write(std::ostream& out) const
 {
     std::lock_guard lock(mutex_);
-    const auto writeLine = [&](Time time, Direction direction, const std::string& text) {
-        out << IsoUtcMilliseconds(time) << (direction == Direction::Received ? " RX " : " TX ") << text << '\n';
-    };
     for (const Entry& entry : entries_)
-        writeLine(entry.time, entry.direction, entry.text);
+        out << Formatted(entry);
+}
+
+void SessionLog::LogToFile(std::unique_ptr<SessionLogFile> file)
+{
+    {
+        std::lock_guard lock(mutex_);
+        file_.swap(file);
+    }
+    // The file replaced writes out its queue here, where no adder waits for it.
 }
 
 std::size_t SessionLog::LineCount() const

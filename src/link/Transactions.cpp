@@ -59,6 +59,14 @@ std::string WhyNotOpened(const ConnectRequest& request, const OpenFailure& failu
     return DescribeOpenFailure(failure, request.portName, request.devicePath, lineRate);
 }
 
+// A program that reads the device without taking it for itself (no lock) takes the unit's
+// answers: with one about, it is the likely reason.
+ConnectProblem WhyNoHandshake(const ConnectRequest& request)
+{
+    const auto holders = LinuxProgramsUsing(request.devicePath, Holders::OtherThanThisOne);
+    return {DescribeNoHandshake(request.portName, request.baudText, holders), !holders.empty()};
+}
+
 }  // namespace
 
 bool Handshake(Link& link)
@@ -91,7 +99,7 @@ void QueryDevice(Link& link, QueryView& view)
 bool Connect(Link& link, ConnectView& view, const ConnectRequest& request)
 {
     bool connected = false;
-    std::string why;
+    ConnectProblem problem;
     OpenFailure failure;
     if (link.OpenPort(request.devicePath, request.baudText, &failure)) {
         if (request.quickConnect) {
@@ -109,14 +117,14 @@ bool Connect(Link& link, ConnectView& view, const ConnectRequest& request)
         }
         if (!connected) {
             link.ClosePort();
-            why = DescribeNoHandshake(request.portName, request.baudText);
+            problem = WhyNoHandshake(request);
         }
     } else {
-        why = WhyNotOpened(request, failure);
+        problem.why = WhyNotOpened(request, failure);
     }
     link.Pause(250ms);
     if (!connected)
-        view.ShowUnableToConnect(why);
+        view.ShowUnableToConnect(problem);
     return connected;
 }
 

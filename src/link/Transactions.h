@@ -3,6 +3,7 @@
 #include <string>
 
 #include "config/ReplyParser.h"
+#include "link/PortProblem.h"
 
 namespace qz5::link {
 
@@ -29,8 +30,8 @@ public:
     virtual void ShowConnected() = 0;
     virtual void SetConnectedControls(bool on) = 0;
     // The attempt failed: the status "Unable To Connect", the disconnected look, the Port selection
-    // as it was before the attempt, and `why` as a line of the Output pane.
-    virtual void ShowUnableToConnect(const std::string& why) = 0;
+    // as it was before the attempt, and why as a line of the Output pane and readable whole.
+    virtual void ShowUnableToConnect(const ConnectProblem& problem) = 0;
     // The link is going down: the status "Disconnected", the disconnected look, "&Connect".
     virtual void ShowDisconnected() = 0;
     // The Connected flag is cleared, last of all.

@@ -29,7 +29,7 @@ std::string SerialNumberLine(std::int32_t number)
     return "Serial Number: " + std::to_string(number) + "\n";
 }
 
-enum class Confirmation { Confirmed, Rejected, Silent };
+enum class Confirmation { Confirmed, Rejected, Silent, LineLost };
 
 // "Clear Flash", then "OK" every three seconds while the unit has not answered "OK". The chunk read
 // after the last confirmation is not examined.
@@ -39,18 +39,24 @@ Confirmation ConfirmClear(link::Link& link)
     std::string chunk = link.ReadReplyChunk();
     int confirmations = 0;
     while (!Holds(chunk, "OK") && confirmations < kMaxConfirmations) {
+        if (link.PortLost())
+            return Confirmation::LineLost;
         if (Holds(chunk, "REJECT"))
             return Confirmation::Rejected;
         link.Pause(kConfirmationPause);
+        if (link.PortLost())
+            return Confirmation::LineLost;
         link.SendDeviceCommand("OK\n");
         chunk = link.ReadReplyChunk();
         ++confirmations;
     }
+    if (link.PortLost())
+        return Confirmation::LineLost;
     return confirmations < kMaxConfirmations ? Confirmation::Confirmed : Confirmation::Silent;
 }
 
-// Gives the serial number back; false when no "OK" came within the first three answer reads.
-bool RestoreSerialNumber(link::Link& link, link::ConnectView& view, const FlashClearRequest& request)
+// Gives the serial number back; Silent when no "OK" came within the first three answer reads.
+Confirmation RestoreSerialNumber(link::Link& link, link::ConnectView& view, const FlashClearRequest& request)
 {
     std::string chunk = SerialNumberLine(request.serialNumber);
     if (request.fullAccess)
@@ -58,11 +64,23 @@ bool RestoreSerialNumber(link::Link& link, link::ConnectView& view, const FlashC
     link.SendDeviceCommand(chunk);
     for (int reads = 0; reads < kMaxSerialAnswerReads; ++reads) {
         if (Holds(chunk, "OK"))
-            return true;
+            return Confirmation::Confirmed;
         chunk = link.ReadReplyChunk();
         link.Pause(kSerialAnswerPause);
+        if (link.PortLost())
+            return Confirmation::LineLost;
     }
-    return false;
+    return Confirmation::Silent;
+}
+
+// The settling pause and its read, then the serial number given back when there is one.
+Confirmation Settle(link::Link& link, link::ConnectView& view, const FlashClearRequest& request)
+{
+    link.Pause(kSettlingPause);
+    link.ReadReplyChunk();
+    if (link.PortLost())
+        return Confirmation::LineLost;
+    return request.serialNumber > 0 ? RestoreSerialNumber(link, view, request) : Confirmation::Confirmed;
 }
 
 }  // namespace
@@ -78,20 +96,17 @@ FlashClearEnd ClearFlash(link::Link& link, link::ConnectView& view, const FlashC
         std::unique_lock guard(link.ReadLock());
         view.AppendOutputLine("Please Wait.....");
         link.SetEcho(false);
-        const Confirmation confirmation = ConfirmClear(link);
+        Confirmation confirmation = ConfirmClear(link);
         if (confirmation == Confirmation::Rejected) {
             guard.unlock();
             link.SetEcho(true);
             return FlashClearEnd::Rejected;
         }
-        bool answered = confirmation == Confirmation::Confirmed;
-        if (answered) {
-            link.Pause(kSettlingPause);
-            link.ReadReplyChunk();
-            if (request.serialNumber > 0)
-                answered = RestoreSerialNumber(link, view, request);
-        }
-        if (!answered) {
+        if (confirmation == Confirmation::Confirmed)
+            confirmation = Settle(link, view, request);
+        if (confirmation == Confirmation::LineLost)
+            return FlashClearEnd::LineLost;
+        if (confirmation == Confirmation::Silent) {
             link::Disconnect(link, view);
             return FlashClearEnd::TimedOut;
         }

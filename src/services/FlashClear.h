@@ -23,6 +23,8 @@ enum class FlashClearEnd {
     Done,      // cleared, serial number given back, settings read again
     Rejected,  // the unit answered "REJECT": nothing more was sent, the link stays up
     TimedOut,  // no "OK" in time: the link was taken down as the Connect button does
+    LineLost,  // the device went away: nothing more was sent, and the link's lost-line path, which
+               // notices it once the read lock is free, takes the link down and says so
 };
 
 // The serial number to give back: the box's text as a whole number, 0 for any other text.
@@ -30,7 +32,8 @@ std::int32_t SerialNumberToRestore(std::string_view serialNumText);
 
 // "Clear Flash" under the read lock and without echo: up to four "OK" confirmations three
 // seconds apart until the unit answers "OK", a settling pause, the serial number given back (up
-// to four answer reads 200 ms apart), then the configuration query. Pauses go through the link.
+// to four answer reads 200 ms apart), then the configuration query. Pauses go through the link;
+// after each pause and each read it looks whether the line is still there.
 FlashClearEnd ClearFlash(link::Link& link, link::ConnectView& view, const FlashClearRequest& request);
 
 // The "SerialNum" command for the typed text, or nothing when the text is not a whole number: the

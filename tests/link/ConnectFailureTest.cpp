@@ -5,15 +5,21 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <chrono>
+#include <csignal>
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <spawn.h>
 #include <string>
+#include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 #include "LinkTestSupport.h"
 #include "SimulatedUnit.h"
 #include "link/Link.h"
+#include "link/LinuxDevice.h"
 #include "link/PortProblem.h"
 #include "link/SerialPort.h"
 #include "link/Transactions.h"
@@ -27,6 +33,36 @@ std::string ThisProgram()
     std::getline(std::ifstream("/proc/self/comm"), name);
     return name + " (pid " + std::to_string(::getpid()) + ")";
 }
+
+// Another program that has the device open without taking it for itself, as `cat` reading it
+// would: `sleep` with the device as its input, which reads nothing, so the test is deterministic.
+class OtherHolder {
+public:
+    explicit OtherHolder(const std::string& devicePath)
+    {
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 0, devicePath.c_str(), O_RDONLY | O_NOCTTY, 0);
+        char sleepName[] = "sleep";
+        char forLong[] = "600";
+        char* arguments[] = {sleepName, forLong, nullptr};
+        EXPECT_EQ(::posix_spawnp(&pid_, "sleep", &actions, nullptr, arguments, environ), 0);
+        posix_spawn_file_actions_destroy(&actions);
+        // The child has the device open once /proc shows it so.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (link::LinuxProgramsUsing(devicePath).empty() && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ~OtherHolder()
+    {
+        ::kill(pid_, SIGKILL);
+        ::waitpid(pid_, nullptr, 0);
+    }
+    std::string Named() const { return "sleep (pid " + std::to_string(pid_) + ")"; }
+
+private:
+    pid_t pid_ = 0;
+};
 
 class ConnectFailure : public ::testing::Test {
 protected:
@@ -87,21 +123,61 @@ TEST_F(ConnectFailure, EachFaultIsNamedWithWhatToDo)
         {"a unit that does not answer", [&] { return WhyNot(unit.devicePath(), "115200"); },
          "The unit on COM3 did not answer the handshake at 115200 baud: check the rate and the cable."},
     };
-    for (const Case& c : cases)
+    for (const Case& c : cases) {
         EXPECT_EQ(c.attempt(), c.why) << c.name;
-}
-
-// Tests run as root, which opens any node whatever its mode: the rule is checked directly.
-TEST(PortProblem, APermissionDeniedNamesTheDialoutGroup)
-{
-    for (const int error : {EACCES, EPERM}) {
-        EXPECT_EQ(link::DescribeOpenFailure({link::OpenFailure::Step::Open, error}, "COM1", "/dev/ttyUSB0", 9600),
-                  "Permission denied on /dev/ttyUSB0 (COM1): add the user to the dialout group (sudo adduser "
-                  "$USER dialout), then log in again.");
+        EXPECT_EQ(view.Problem().mustActElsewhere, c.name != std::string("a unit that does not answer")) << c.name;
     }
 }
 
-TEST(PortProblem, ProgramsUsingFindsThisProgramThroughALinkToTheDevice)
+// A program that reads the device without a lock takes the unit's answers; the handshake fails and
+// the reason names it.
+TEST_F(ConnectFailure, AHandshakeThatFailsNamesTheOtherProgramsThatHaveTheDeviceOpen)
+{
+    const OtherHolder holder(unit.devicePath());
+    EXPECT_EQ(WhyNot(unit.devicePath()),
+              "The unit on COM3 did not answer the handshake at 115200 baud: the device is open in another program "
+              "too, which may have taken the answer: " + holder.Named() + ". Close it there, then connect again.");
+    EXPECT_TRUE(view.Problem().mustActElsewhere);
+}
+
+// Tests run as root, which opens any node whatever its mode: the rule is checked directly.
+TEST(PortProblem, APermissionDeniedNamesTheGroupThatOwnsTheDeviceOrAnAdministrator)
+{
+    const std::string denied = "Permission denied on /dev/ttyUSB0 (COM1): ";
+    const std::string administrator = "an administrator has to give the user access (for instance with a udev rule "
+                                      "that gives the device to the dialout group).";
+    struct Case {
+        const char* name;
+        std::optional<link::DeviceGroup> group;
+        std::string why;
+    };
+    const Case cases[] = {
+        {"dialout", link::DeviceGroup{"dialout", false, true, false},
+         "add the user to the dialout group (sudo adduser $USER dialout), then log in again."},
+        {"another distribution's group", link::DeviceGroup{"uucp", false, true, false},
+         "add the user to the uucp group (sudo adduser $USER uucp), then log in again."},
+        {"root:root", link::DeviceGroup{"root", true, true, false},
+         "it belongs to the group root, which no user should join: " + administrator},
+        {"a group that may not open it", link::DeviceGroup{"dialout", false, false, false},
+         "its group dialout may not read and write it: " + administrator},
+        {"joined, not yet logged in again", link::DeviceGroup{"dialout", false, true, true},
+         "the user is in the dialout group, but this login started before that: log out and in again."},
+        {"the system does not tell", std::nullopt, administrator},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(link::DescribePermissionDenied("COM1", "/dev/ttyUSB0", c.group), denied + c.why) << c.name;
+}
+
+TEST(PortProblem, TheGroupOfADeviceNodeIsReadFromTheSystem)
+{
+    const auto group = link::LinuxDeviceGroup("/dev/null");
+    ASSERT_TRUE(group.has_value());
+    EXPECT_EQ(group->name, "root");
+    EXPECT_TRUE(group->isRoot);
+    EXPECT_FALSE(link::LinuxDeviceGroup("/no/such/device").has_value());
+}
+
+TEST(PortProblem, LinuxProgramsUsingFindsThisProgramThroughALinkToTheDevice)
 {
     const int master = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
     ASSERT_GE(master, 0);
@@ -111,10 +187,11 @@ TEST(PortProblem, ProgramsUsingFindsThisProgramThroughALinkToTheDevice)
     ::unlink(link.c_str());
     ASSERT_EQ(::symlink(::ptsname(master), link.c_str()), 0);
 
-    EXPECT_TRUE(link::ProgramsUsing(link).empty()) << "nobody has the device open yet";
+    EXPECT_TRUE(link::LinuxProgramsUsing(link).empty()) << "nobody has the device open yet";
     auto holder = link::SerialPort::Open(link, 9600, {});
     ASSERT_NE(holder, nullptr);
-    EXPECT_EQ(link::ProgramsUsing(link), std::vector<std::string>{ThisProgram()});
+    EXPECT_EQ(link::LinuxProgramsUsing(link), std::vector<std::string>{ThisProgram()});
+    EXPECT_TRUE(link::LinuxProgramsUsing(link, link::Holders::OtherThanThisOne).empty());
     holder.reset();
     ::unlink(link.c_str());
     ::close(master);

@@ -45,5 +45,18 @@ TEST(LineLost, AHangUpMidStreamIsReportedOnceAndTheLinkClosesWithoutWriting)
         EXPECT_NE(event.rfind("echo:", 0), 0u) << "nothing is sent: " << event;
 }
 
+// A pause of a sequence watches the line: a device that goes away ends it at once.
+TEST(LineLost, APauseEndsWhenTheLineGoesDown)
+{
+    sim::SimulatedUnit unit(StreamingWithoutPause());
+    RecordingView view;
+    link::Link link(view);
+    ASSERT_TRUE(link.OpenPort(unit.devicePath(), "115200"));
+    std::thread sequence([&] { link.Pause(std::chrono::hours(1)); });
+    unit.hangUp();
+    sequence.join();
+    EXPECT_TRUE(link.PortLost());
+}
+
 }  // namespace
 }  // namespace qz5::test

@@ -55,11 +55,11 @@ public:
     }
     void ShowConnected() override { Record("connected"); }
     void SetConnectedControls(bool on) override { Record(on ? "controls on" : "controls off"); }
-    void ShowUnableToConnect(const std::string& why) override
+    void ShowUnableToConnect(const link::ConnectProblem& problem) override
     {
         {
             std::lock_guard guard(mutex_);
-            why_ = why;
+            problem_ = problem;
         }
         Record("unable to connect");
     }
@@ -72,10 +72,11 @@ public:
         serial_ = std::move(serial);
     }
     // The Output line of the last failed connect attempt.
-    std::string WhyUnableToConnect() const
+    std::string WhyUnableToConnect() const { return Problem().why; }
+    link::ConnectProblem Problem() const
     {
         std::lock_guard guard(mutex_);
-        return why_;
+        return problem_;
     }
     std::vector<std::string> Events() const
     {
@@ -121,7 +122,7 @@ private:
     mutable std::condition_variable changed_;
     std::optional<std::string> serial_;
     std::vector<std::string> events_;
-    std::string why_;
+    link::ConnectProblem problem_;
     std::vector<std::pair<std::string, std::string>> pairs_;
     std::pair<std::string, std::string> answers_;
     std::string received_;

@@ -40,6 +40,16 @@ TEST(ReceivedTextAssembler, SplitsPiecesIntoOutputLines)
     }
 }
 
+TEST(ReceivedTextAssembler, AsOnTheWireACrLfSplitBetweenPiecesEndsOneLine)
+{
+    ReceivedTextAssembler assembler(ReceivedTextAssembler::SplitCrLf::OneLineEnd);
+    EXPECT_EQ(assembler.Append("OK\r"), Lines{"OK"});
+    EXPECT_EQ(assembler.Append("\nOK\r"), Lines{"OK"});
+    EXPECT_EQ(assembler.Append(""), Lines{});
+    EXPECT_EQ(assembler.Append("\n"), Lines{});
+    EXPECT_EQ(assembler.Append("\n"), Lines{""}) << "an LF after the CR LF ends an empty line";
+}
+
 TEST(ReceivedTextAssembler, ADeviceThatSendsNoLineEndCannotGrowTheUnfinishedLineWithoutBound)
 {
     constexpr std::size_t kLongest = ReceivedTextAssembler::kLongestLine;

@@ -58,6 +58,35 @@ TEST(SessionLog, KeepsOnlyTheNewestLinesOnceFull)
                             "2026-12-13T09:41:07.250Z RX 5\n");
 }
 
+// The receive thread's pieces end anywhere, also between the CR and the LF of one line end: the log
+// holds the lines that went over the wire, with no empty line the split would make.
+TEST(SessionLog, ALineEndSplitBetweenTwoPiecesEndsOneLine)
+{
+    SessionLog log;
+    for (const char* piece : {"OK\r", "\nSpeed 45\r", "\n\r", "\nA\r", "\r", "\n"})
+        log.Add(Direction::Received, piece, kMorning);
+    EXPECT_EQ(Written(log), "2026-12-13T09:41:07.250Z RX OK\n"
+                            "2026-12-13T09:41:07.250Z RX Speed 45\n"
+                            "2026-12-13T09:41:07.250Z RX \n"
+                            "2026-12-13T09:41:07.250Z RX A\n"
+                            "2026-12-13T09:41:07.250Z RX \n");
+}
+
+// A device that floods long lines: what the log keeps is bounded by its bytes too, newest kept.
+TEST(SessionLog, LongLinesAreKeptWithinTheByteLimit)
+{
+    SessionLog log;
+    const std::string longLine(2000, 'x');
+    constexpr int kLines = 20'000;  // 40 MB sent
+    for (int number = 0; number < kLines; ++number)
+        log.Add(Direction::Received, std::to_string(number) + longLine + "\r\n", kMorning);
+
+    EXPECT_LE(log.LineCount() * longLine.size(), SessionLog::kByteLimit);
+    EXPECT_GT(log.LineCount() * longLine.size(), SessionLog::kByteLimit / 2) << "the limit is used";
+    const std::string written = Written(log);
+    EXPECT_TRUE(written.ends_with(" RX " + std::to_string(kLines - 1) + longLine + "\n"));
+}
+
 // What crossed the line in a session with the unit: the handshake, the query and its report, the
 // stream the receive thread read, and a command, each where it happened.
 TEST(SessionLog, HoldsEverythingSentAndReceivedInASessionWithTheUnit)

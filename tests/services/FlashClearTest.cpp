@@ -163,6 +163,26 @@ sim::Faults Mute()
 
 INSTANTIATE_TEST_SUITE_P(Units, SilentFlashClear, ::testing::Values(Erasing(4), Erasing(-1), Garbage(), Mute()));
 
+// The device vanishes during a confirmation pause: the clear ends after that pause, writes nothing
+// more, and leaves the link to its lost-line path, which the receive thread starts at once.
+TEST_F(FlashClear, ADeviceThatVanishesDuringTheClearEndsItAtOnce)
+{
+    unit.setFaults(Erasing(-1));
+    int pauses = 0;
+    link.SetPauser([&](std::chrono::milliseconds) {
+        ++pauses;
+        unit.hangUp();
+    });
+    EXPECT_EQ(Clear({1234, true, true}), FlashClearEnd::LineLost);
+    EXPECT_EQ(pauses, 1);
+    EXPECT_THAT(OutputLines(), ElementsAre("Please Wait....."));
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (!view.Has("line lost") && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(5ms);
+    EXPECT_TRUE(view.Has("line lost"));
+    EXPECT_THAT(view.Events(), Not(::testing::Contains("disconnected"))) << "no Start to a vanished device";
+}
+
 TEST_F(FlashClear, NoAnswerToTheSerialNumberDisconnects)
 {
     sim::Faults faults;

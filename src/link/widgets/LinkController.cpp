@@ -20,6 +20,7 @@
 #include "config/widgets/ConfigurationReport.h"
 #include "config/widgets/SettingsControls.h"
 #include "link/PortMap.h"
+#include "link/widgets/StatusReason.h"
 #include "settings/SettingsStore.h"
 
 namespace qz5::link {
@@ -48,6 +49,7 @@ LinkController::LinkController(TForm1& form)
     : QObject(nullptr),
       form_(form),
       received_(kReceivedBacklogBytes),
+      reason_(new StatusReason(*form.Controls().Status)),
       link_(std::make_unique<Link>(static_cast<LinkView&>(*this)))
 {
     connect(form_.Controls().Connect, &QPushButton::clicked, this, &LinkController::ConnectClick);
@@ -194,6 +196,7 @@ void LinkController::RememberSelectedSerial()
 void LinkController::SetStatus(const QString& text)
 {
     form_.SetStatusText(text);
+    reason_->Show({});
 }
 
 void LinkController::SetConnectCaption(const QString& caption)
@@ -238,8 +241,10 @@ void LinkController::CloseLostLine()
         return;  // disconnected meanwhile
     LoseLine(*link_, *this);
     RunOnWindow([&] {
-        AppendOwnLine(tr("The device of %1 was removed or hung up: plug it in again and press Connect.")
-                          .arg(attemptedPort_));
+        const QString why =
+            tr("The device of %1 was removed or hung up: plug it in again and press Connect.").arg(attemptedPort_);
+        reason_->Show(why);
+        AppendOwnLine(why);
     });
 }
 
@@ -319,11 +324,15 @@ void LinkController::SetConnectedControls(bool on)
     RunOnWindow([&] { form_.SetConnectedControls(on); });
 }
 
-void LinkController::ShowUnableToConnect(const std::string& why)
+void LinkController::ShowUnableToConnect(const ConnectProblem& problem)
 {
     RunOnWindow([&] {
+        const QString why = QString::fromStdString(problem.why);
         SetStatus(QStringLiteral("Unable To Connect"));
-        AppendOwnLine(QString::fromStdString(why));
+        reason_->Show(why);
+        if (problem.mustActElsewhere)
+            app::ShowErrorBox(&form_, why, QStringLiteral("Unable To Connect"));
+        AppendOwnLine(why);
         form_.SetConnectedControls(false);
         SetConnectCaption(QStringLiteral("&Connect"));
         form_.Controls().Port->setCurrentIndex(portIndexBeforeAttempt_);

@@ -19,6 +19,8 @@ class TForm1;
 
 namespace qz5::link {
 
+class StatusReason;
+
 // Connects the main window to the link: the Connect button (and Enter in Baud), Get Info, the
 // command sender of the window, the receive thread's text and the selected serial number.
 // Blocking sequences run on the transaction worker; what they change in the window runs on the
@@ -93,13 +95,15 @@ private:
     void ReportAnswers(std::string configuration, std::string identity) override;
     void ShowConnected() override;
     void SetConnectedControls(bool on) override;
-    void ShowUnableToConnect(const std::string& why) override;
+    void ShowUnableToConnect(const ConnectProblem& problem) override;
     void ShowDisconnected() override;
     void MarkDisconnected() override;
 
     TForm1& form_;
     ReceivedHandOver received_;
-    ReceivedTextAssembler receivedText_;
+    ReceivedTextAssembler receivedText_{ReceivedTextAssembler::SplitCrLf::TwoLineEnds,
+                                        ReceivedTextAssembler::kLongestShownLine};
+    StatusReason* reason_;  // owned by the status bar
     int portIndexBeforeAttempt_ = 0;
     QString attemptedPort_;  // "COM1 (/dev/ttyUSB0)", for the line that reports a lost device
 

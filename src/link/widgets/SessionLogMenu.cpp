@@ -1,8 +1,11 @@
 #include "link/widgets/SessionLogMenu.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QFileDialog>
+#include <QMenu>
+#include <QPointer>
 #include <QSaveFile>
 #include <sstream>
 
@@ -10,20 +13,46 @@
 #include "app/ErrorBox.h"
 #include "app/TForm1.h"
 #include "link/Link.h"
+#include "link/SessionLogFile.h"
 
 namespace qz5::link {
 
-SessionLogMenu::SessionLogMenu(TForm1& form, const Link& link) : QObject(&form), form_(form), link_(link)
+namespace {
+
+QString SuggestedName(const char* kind)
 {
+    return QStringLiteral("qz5-%1-%2.log")
+        .arg(QLatin1String(kind), QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss")));
+}
+
+QString AskForLogFile(QWidget* parent, const QString& title, const char* kind)
+{
+    return QFileDialog::getSaveFileName(parent, title, SuggestedName(kind), QObject::tr("Log files (*.log *.txt);;All files (*)"));
+}
+
+// Right after "Save Session Log...", in the File menu.
+void InsertAfter(QMenu& menu, QAction* anchor, QAction* action)
+{
+    const QList<QAction*> actions = menu.actions();
+    const qsizetype next = actions.indexOf(anchor) + 1;
+    menu.insertAction(next > 0 && next < actions.size() ? actions.at(next) : nullptr, action);
+}
+
+}  // namespace
+
+SessionLogMenu::SessionLogMenu(TForm1& form, Link& link)
+    : QObject(&form), form_(form), link_(link), logToFile_(new QAction(this))
+{
+    logToFile_->setObjectName(QStringLiteral("LogSessionToFile1"));
+    InsertAfter(*form.Controls().F1, form.Controls().SaveSessionLog1, logToFile_);
+    ShowLoggingState();
     connect(form.Controls().SaveSessionLog1, &QAction::triggered, this, &SessionLogMenu::SaveSessionLogClick);
+    connect(logToFile_, &QAction::triggered, this, &SessionLogMenu::LogSessionToFileClick);
 }
 
 void SessionLogMenu::SaveSessionLogClick()
 {
-    const QString suggested = QStringLiteral("qz5-session-%1.log")
-                                  .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss")));
-    const QString path = QFileDialog::getSaveFileName(&form_, tr("Save Session Log"), suggested,
-                                                      tr("Log files (*.log *.txt);;All files (*)"));
+    const QString path = AskForLogFile(&form_, tr("Save Session Log"), "session");
     if (!path.isEmpty())
         SaveTo(path);
 }
@@ -39,6 +68,62 @@ bool SessionLogMenu::SaveTo(const QString& path)
     if (!saved)
         app::ShowErrorBox(&form_, tr("Unable to save the session log to %1: %2").arg(path, file.errorString()));
     return saved;
+}
+
+void SessionLogMenu::LogSessionToFileClick()
+{
+    if (Logging()) {
+        StopLogging();
+        return;
+    }
+    const QString path = AskForLogFile(&form_, tr("Log Session To File"), "traffic");
+    if (!path.isEmpty())
+        StartLoggingTo(path);
+}
+
+bool SessionLogMenu::StartLoggingTo(const QString& path)
+{
+    // The file's thread reports a failure through the application object, which outlives this menu;
+    // the menu, if it is still there, takes it on the window thread.
+    const QPointer<SessionLogMenu> menu(this);
+    const auto failed = [menu](const std::string& why) {
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [menu, why = QString::fromStdString(why)] {
+                if (menu)
+                    menu->LoggingFailed(why);
+            },
+            Qt::QueuedConnection);
+    };
+    std::string why;
+    auto file = SessionLogFile::Open(path.toStdString(), failed, why);
+    if (!file) {
+        app::ShowErrorBox(&form_, QString::fromStdString(why));
+        return false;
+    }
+    link_.Log().LogToFile(std::move(file));
+    loggingTo_ = path;
+    ShowLoggingState();
+    return true;
+}
+
+void SessionLogMenu::StopLogging()
+{
+    link_.Log().LogToFile(nullptr);
+    loggingTo_.clear();
+    ShowLoggingState();
+}
+
+void SessionLogMenu::LoggingFailed(const QString& why)
+{
+    StopLogging();
+    app::ShowErrorBox(&form_, why);
+}
+
+void SessionLogMenu::ShowLoggingState()
+{
+    logToFile_->setText(Logging() ? tr("S&top Logging Session") : tr("Log Session &To File..."));
+    logToFile_->setStatusTip(Logging() ? tr("Logging every line to %1").arg(loggingTo_) : QString());
 }
 
 }  // namespace qz5::link

@@ -3,7 +3,9 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -115,6 +117,41 @@ TEST_F(ConnectedWindow, AComNameWithoutDeviceIsUnableToConnect)
     EXPECT_EQ(unit.received(), "");
     EXPECT_TRUE(OutputLines().last().startsWith("COM16 maps to no device on this machine"))
         << OutputLines().last().toStdString();
+}
+
+// The Output pane shows some 30 characters of a line: the reason of a failed connect is also shown
+// whole, in the status bar (its text and tooltip), and in a message box when something has to be
+// done outside the window.
+TEST_F(ConnectedWindow, TheWholeReasonOfAFailedConnectCanBeRead)
+{
+    const auto reason = [&] { return window->findChild<QLabel*>("StatusReason"); };
+    const auto box = [&] { return window->findChild<QMessageBox*>("ErrorBox"); };
+    sim::Faults silent;
+    silent.silent = true;
+    unit.setFaults(silent);
+    Click("Connect");
+    ASSERT_TRUE(WaitForTransaction());
+    const QString noAnswer = OutputLines().last();
+    ASSERT_TRUE(noAnswer.endsWith("check the rate and the cable.")) << noAnswer.toStdString();
+    ASSERT_NE(reason(), nullptr);
+    EXPECT_EQ(reason()->text(), noAnswer);
+    EXPECT_EQ(reason()->toolTip(), noAnswer);
+    EXPECT_EQ(box(), nullptr) << "trying again is all it takes";
+
+    Control<QComboBox>("Port")->setCurrentIndex(15);
+    Click("Connect");
+    ASSERT_TRUE(WaitForTransaction());
+    const QString noDevice = OutputLines().last();
+    ASSERT_TRUE(noDevice.startsWith("COM16 maps to no device")) << noDevice.toStdString();
+    EXPECT_EQ(reason()->text(), noDevice);
+    ASSERT_NE(box(), nullptr);
+    EXPECT_EQ(box()->text(), noDevice);
+
+    box()->close();
+    unit.setFaults({});
+    Control<QComboBox>("Port")->setCurrentIndex(0);
+    ASSERT_TRUE(ConnectNow());
+    EXPECT_EQ(reason()->text(), "");
 }
 
 TEST_F(ConnectedWindow, EnterInTheBaudBoxConnects)

@@ -48,6 +48,7 @@ public:
     }
 
     const std::string& path() const { return path_; }
+    void Write(const std::string& bytes) { EXPECT_EQ(::write(master_, bytes.data(), bytes.size()), ssize_t(bytes.size())); }
     std::size_t written() const { return written_; }
     bool done() const { return done_; }
 
@@ -72,20 +73,31 @@ private:
     std::atomic<bool> done_{false};
 };
 
-TEST(ReceiveFlood, AStalledWindowHoldsTheDeviceBackAndThePaneEndsWithTheLastLinesInOrder)
-{
+// The window, quick-connected to the device (which answers nothing).
+class ReceiveFlood : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        qputenv("XDG_CONFIG_HOME", profile.path().toLocal8Bit());
+        settings::testing::WriteByHand(profile.path() + "/Tavrin/QZ5Config.ini",
+                                       "baud=115200\n[ports]\nCOM1=" + QByteArray::fromStdString(device.path()) + "\n");
+        window = std::make_unique<TForm1>();
+        controller = std::make_unique<link::LinkController>(*window);
+        window->findChild<QCheckBox*>("QuickCon")->setChecked(true);
+        window->findChild<QPushButton*>("Connect")->click();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !controller->Busy(); }, 5000));
+        ASSERT_TRUE(window->Connected());
+    }
+    void TearDown() override { window->findChild<QPushButton*>("Connect")->click(); }
+
     QTemporaryDir profile;
     FloodingDevice device;
-    qputenv("XDG_CONFIG_HOME", profile.path().toLocal8Bit());
-    settings::testing::WriteByHand(profile.path() + "/Tavrin/QZ5Config.ini",
-                                   "baud=115200\n[ports]\nCOM1=" + QByteArray::fromStdString(device.path()) + "\n");
-    TForm1 window;
-    link::LinkController controller(window);
-    window.findChild<QCheckBox*>("QuickCon")->setChecked(true);  // the device answers nothing
-    window.findChild<QPushButton*>("Connect")->click();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !controller.Busy(); }, 5000));
-    ASSERT_TRUE(window.Connected());
+    std::unique_ptr<TForm1> window;
+    std::unique_ptr<link::LinkController> controller;
+};
 
+TEST_F(ReceiveFlood, AStalledWindowHoldsTheDeviceBackAndThePaneEndsWithTheLastLinesInOrder)
+{
     // The window is busy elsewhere from the start of the flood: the receive thread fills the
     // hand-over and waits, so what the device gets rid of is the hand-over plus what the kernel
     // buffers, not the flood.
@@ -96,12 +108,28 @@ TEST(ReceiveFlood, AStalledWindowHoldsTheDeviceBackAndThePaneEndsWithTheLastLine
 
     ASSERT_TRUE(QTest::qWaitFor([&] { return device.done(); }, 20000));
     const QString last = NumberedLine(kLines);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return window.Output().Text().endsWith(last); }, 5000));
-    const QStringList lines = window.Output().Text().split('\n');
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->Output().Text().endsWith(last); }, 5000));
+    const QStringList lines = window->Output().Text().split('\n');
     ASSERT_EQ(lines.size(), 29);
     for (int i = 0; i < lines.size(); ++i)
         EXPECT_EQ(lines.at(i), NumberedLine(kLines - 28 + i));
-    window.findChild<QPushButton*>("Connect")->click();
+}
+
+// A device that sends no line end: the pane shows what came in lines short enough to lay out at
+// once (a 64 KiB line held the window for a third of a second), every byte once and in order.
+TEST_F(ReceiveFlood, TextWithoutLineEndsIsShownInShortLines)
+{
+    window->Output().Clear();
+
+    std::string sent;
+    for (int number = 0; number < 2000; ++number)
+        sent += NumberedLine(number).toStdString();  // 16,000 bytes, no line end
+    device.Write(sent);
+    const QString shown = QString::fromStdString(sent.substr(0, 15 * 1024));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->Output().Text().remove('\n') == shown; }, 10000))
+        << window->Output().Text().size();
+    for (const QString& line : window->Output().Text().split('\n'))
+        EXPECT_EQ(line.size(), 1024);
 }
 
 }  // namespace

@@ -71,5 +71,46 @@ TEST_F(SessionLogSave, AFileThatCannotBeWrittenIsReportedAndNothingIsLeftBehind)
     EXPECT_FALSE(QFile::exists(path));
 }
 
+QString FileText(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readAll()) : QString();
+}
+
+// File > Log Session To File...: each line is in the file while the session goes on, until the
+// user stops it with the same entry.
+TEST_F(SessionLogSave, LoggingToAFileWritesTheLinesAsTheyComeUntilStopped)
+{
+    auto* entry = window->findChild<QAction*>("LogSessionToFile1");
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->text(), "Log Session &To File...");
+    const QString path = profile.path() + "/traffic.log";
+    ASSERT_TRUE(menu->StartLoggingTo(path));
+    EXPECT_EQ(entry->text(), "S&top Logging Session");
+
+    window->findChild<QPushButton*>("Connect")->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return FileText(path).count(" MPH\n") >= 3; }, 10000)) << "while connected";
+    entry->trigger();
+    EXPECT_EQ(entry->text(), "Log Session &To File...");
+    const QString logged = FileText(path);
+    window->Output().Clear();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->Output().Text().contains("MPH"); }, 10000));
+    EXPECT_EQ(FileText(path), logged) << "nothing more once stopped";
+    window->findChild<QPushButton*>("Connect")->click();
+}
+
+// A full disk stops the logging and says so, whole, in a message box.
+TEST_F(SessionLogSave, AFullDiskStopsTheLoggingAndSaysWhy)
+{
+    ASSERT_TRUE(menu->StartLoggingTo("/dev/full"));
+    window->findChild<QPushButton*>("Connect")->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !menu->Logging(); }, 10000));
+    const auto* box = window->findChild<QMessageBox*>("ErrorBox");
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->text(), "Logging the session to /dev/full stopped: No space left on device.");
+    EXPECT_EQ(window->findChild<QAction*>("LogSessionToFile1")->text(), "Log Session &To File...");
+    window->findChild<QPushButton*>("Connect")->click();
+}
+
 }  // namespace
 }  // namespace qz5::test

@@ -215,6 +215,26 @@ TEST_F(FlashClearWindow, RejectedClearIsShownAndTheLinkStaysUsable)
     EXPECT_TRUE(OutputLines().contains(">Stop")) << "echo is on again";
 }
 
+// The adapter is pulled while the clear waits for the unit: the clear ends at once, nothing more
+// is written, and the window says that the device was removed.
+TEST_F(FlashClearWindow, ADeviceRemovedDuringTheClearEndsItAndIsNamed)
+{
+    ASSERT_TRUE(QuickConnect());
+    sim::Faults faults;
+    faults.eraseConfirmations = -1;
+    unit.setFaults(faults);
+    controller->link().SetPauser([this](std::chrono::milliseconds) { unit.hangUp(); });
+
+    Click("ClearFlash");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window->Connected() && !controller->Busy(); }, kTransactionMs));
+
+    EXPECT_EQ(unit.received(), "Clear Flash\n");
+    EXPECT_EQ(window->StatusText(), "Disconnected");
+    EXPECT_THAT(OutputLines().last().toStdString(), HasSubstr(") was removed or hung up"));
+    EXPECT_EQ(OutputLines().indexOf("Please Wait....."), OutputLines().size() - 2);
+    EXPECT_TRUE(ErrorTexts().isEmpty());
+}
+
 TEST_F(FlashClearWindow, UnitThatNeverAgreesIsDisconnected)
 {
     ASSERT_TRUE(QuickConnect());
