@@ -19,6 +19,7 @@
 #include "config/widgets/SettingsControls.h"
 #include "link/widgets/LinkController.h"
 #include "settings/PageAccess.h"
+#include "settings/WholeFile.h"
 
 namespace qz5::config {
 
@@ -62,11 +63,9 @@ void BackupMenu::SaveConfigurationClick()
 
 void BackupMenu::SaveTo(const QString& path)
 {
-    QFile file(path);
     const QByteArray content = WriteBackup({QDateTime::currentDateTime(), lastReport_});
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(content) != content.size() ||
-        !file.flush())
-        return Refuse(tr("The configuration could not be saved to %1: %2").arg(path, file.errorString()));
+    if (const auto failure = settings::WriteFileWhole(QFile::encodeName(path).toStdString(), content.toStdString()))
+        return Refuse(tr("The configuration could not be saved to %1: %2").arg(path, QString::fromLocal8Bit(*failure)));
     form_.Output().AppendLine(tr("Configuration saved to %1").arg(path));
 }
 

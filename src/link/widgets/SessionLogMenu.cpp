@@ -2,14 +2,15 @@
 
 #include <QAction>
 #include <QDateTime>
+#include <QFile>
 #include <QFileDialog>
-#include <QSaveFile>
 #include <sstream>
 
 #include "../../app/ui_TForm1.h"
 #include "app/ErrorBox.h"
 #include "app/TForm1.h"
 #include "link/Link.h"
+#include "settings/WholeFile.h"
 
 namespace qz5::link {
 
@@ -32,13 +33,10 @@ bool SessionLogMenu::SaveTo(const QString& path)
 {
     std::ostringstream text;
     link_.Log().Write(text);
-    const std::string bytes = text.str();
-    QSaveFile file(path);
-    const bool saved = file.open(QIODevice::WriteOnly) &&
-                       file.write(bytes.data(), qint64(bytes.size())) == qint64(bytes.size()) && file.commit();
-    if (!saved)
-        app::ShowErrorBox(&form_, tr("Unable to save the session log to %1: %2").arg(path, file.errorString()));
-    return saved;
+    const auto failure = settings::WriteFileWhole(QFile::encodeName(path).toStdString(), text.str());
+    if (failure)
+        app::ShowErrorBox(&form_, tr("Unable to save the session log to %1: %2").arg(path, QString::fromLocal8Bit(*failure)));
+    return !failure;
 }
 
 }  // namespace qz5::link
