@@ -169,7 +169,7 @@ std::variant<std::string, ReadFailure> ReadSmallFile(const std::string& path, st
     // Non-blocking, so that a pipe put in the file's place cannot hold the program at start-up.
     const Descriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     if (file.get() < 0)
-        return ReadFailure{SystemReason(errno), errno == ENOENT};
+        return ReadFailure{SystemReason(errno), errno == ENOENT || errno == ENOTDIR};
     struct stat info {};
     if (::fstat(file.get(), &info) != 0)
         return ReadFailure{SystemReason(errno)};

@@ -21,7 +21,7 @@ namespace qz5::settings {
 [[nodiscard]] std::optional<std::string> WriteFileWhole(const std::string& path, std::string_view content);
 
 // A small file read whole: its bytes, or why it could not be read ("No such file or directory",
-// "is not a regular file", "is larger than 1048576 bytes"). Missing says the file is not there.
+// "is not a regular file", "is larger than 1048576 bytes"). Missing says the file is not there (nor, maybe, its folder).
 struct ReadFailure {
     std::string reason;
     bool missing = false;
