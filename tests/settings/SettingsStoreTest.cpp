@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <climits>
+#include <sys/stat.h>
 
 namespace qz5::settings {
 namespace {
@@ -252,17 +253,22 @@ TEST_F(SettingsStoreTest, OnAFullDiskAChangeFailsSayingWhyAndTheFileStaysWhole)
     }
 }
 
+// A pipe stands for any file that is no regular file (a device node, say): never a system file
+// here, which a store that followed the link would replace.
 TEST_F(SettingsStoreTest, ALinkToSomethingElseThanARegularFileIsNeitherReadNorReplaced)
 {
+    const QString pipe = folder_.path() + QStringLiteral("/pipe");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
     ASSERT_TRUE(QDir().mkpath(QFileInfo(UserFile()).absolutePath()));
-    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/null"), UserFile()));
+    ASSERT_TRUE(QFile::link(pipe, UserFile()));
 
     EXPECT_TRUE(SettingsStore().LoadProblem().contains(QStringLiteral("it is not a regular file")));
     EXPECT_THROW(PersistComboIndex(&port_, 1, 0), SettingsError);
 
-    EXPECT_EQ(QFileInfo(UserFile()).symLinkTarget(), QStringLiteral("/dev/null"));
-    EXPECT_TRUE(QFileInfo(QStringLiteral("/dev/null")).exists());
-    EXPECT_FALSE(QFileInfo(QStringLiteral("/dev/null")).isFile());
+    EXPECT_EQ(QFileInfo(UserFile()).symLinkTarget(), pipe);
+    struct stat info {};
+    ASSERT_EQ(::lstat(QFile::encodeName(pipe).constData(), &info), 0);
+    EXPECT_TRUE(S_ISFIFO(info.st_mode));
 }
 
 TEST_F(SettingsStoreTest, ALinkToARegularFileWritesThatFile)

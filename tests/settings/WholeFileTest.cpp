@@ -68,9 +68,8 @@ TEST_F(WholeFileTest, WhatIsNoRegularFileIsNeverReplaced)
     ASSERT_EQ(::symlink(In("nothing").c_str(), dangling.c_str()), 0);
     const std::string folder = In("folder");
     ASSERT_TRUE(QDir().mkdir(QString::fromStdString(folder)));
-    const std::string devNull = "/dev/null";
 
-    for (const std::string& path : {fifo, linkToFifo, dangling, folder, devNull}) {
+    for (const std::string& path : {fifo, linkToFifo, dangling, folder}) {
         const auto failure = WriteFileWhole(path, "x");
         ASSERT_NE(failure, std::nullopt) << path;
         EXPECT_NE(failure->find("it is"), std::string::npos) << *failure;
@@ -78,8 +77,6 @@ TEST_F(WholeFileTest, WhatIsNoRegularFileIsNeverReplaced)
     struct stat info {};
     ASSERT_EQ(::lstat(fifo.c_str(), &info), 0);
     EXPECT_TRUE(S_ISFIFO(info.st_mode));
-    ASSERT_EQ(::stat("/dev/null", &info), 0);
-    EXPECT_TRUE(S_ISCHR(info.st_mode));
     EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(In("nothing"))));
     EXPECT_EQ(FilesIn(folder_.path().toStdString()).size(), 4);
 }
