@@ -122,10 +122,11 @@ AccessCodes AccessCodes::Load()
     AccessCodes codes;
     const IniSettingsFile machine(MachineFilePath());
     const std::string file = "The access file " + machine.Path().toStdString();
-    const std::string shut = " No access code is accepted until the file is mended.";
     if (const auto& problem = machine.ReadProblem()) {
-        codes.loadProblem_ = file + (problem->line == 0 ? " cannot be read: " : " is damaged at line " + std::to_string(problem->line) + ": ")
-                             + problem->reason.toStdString() + "." + shut;
+        const std::string what = problem->line == 0 ? " cannot be read: "
+                                                    : " is damaged at line " + std::to_string(problem->line) + ": ";
+        codes.loadProblem_ = file + what + problem->reason.toStdString() +
+                             ". No access code is accepted until the file is mended.";
         return codes;  // every level shut: the file may have replaced any of them
     }
     std::string refused;

@@ -50,8 +50,8 @@ inline std::string QuickVerifier(const std::string& code)
     return verifier;
 }
 
-// Writes a file as an administrator would, with a modification time of its own, so that the
-// copy QSettings keeps of a file of the same size is never taken for the new one.
+// Writes a file as an administrator would, each with a modification time of its own (a reader
+// that judged a file by its size and time would not take it for the one before).
 inline void WriteByHand(const QString& path, const QByteArray& content)
 {
     static int filesWritten = 0;
