@@ -2,7 +2,6 @@
 
 #include "settings/WholeFile.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <filesystem>
 
@@ -12,7 +11,7 @@ namespace {
 
 std::string Native(const QString& path)
 {
-    return QFile::encodeName(path).toStdString();
+    return path.toStdString();  // UTF-8, as the file calls take it
 }
 
 }  // namespace
@@ -22,7 +21,7 @@ IniSettingsFile::IniSettingsFile(QString path) : path_(std::move(path))
     const auto read = ReadSmallFile(Native(path_), kMaxBytes);
     if (const auto* failure = std::get_if<ReadFailure>(&read)) {
         if (!failure->missing)
-            problem_ = Problem{QString::fromLocal8Bit(failure->reason)};
+            problem_ = Problem{QString::fromStdString(failure->reason)};
         exists_ = !failure->missing;
         return;
     }
@@ -44,9 +43,9 @@ QString IniSettingsFile::SetTopLevel(const QString& name, const QString& text)
     std::error_code folderError;
     std::filesystem::create_directories(std::filesystem::path(Native(QFileInfo(path_).absolutePath())), folderError);
     if (folderError)
-        return QString::fromLocal8Bit(folderError.message());
+        return QString::fromStdString(folderError.message());
     if (const auto failure = WriteFileWhole(Native(path_), changed.Content()))
-        return QString::fromLocal8Bit(*failure);
+        return QString::fromStdString(*failure);
     text_ = std::move(changed);
     exists_ = true;
     return {};

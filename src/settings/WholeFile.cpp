@@ -1,3 +1,6 @@
+// WriteFileWhole and ReadSmallFile on POSIX systems.
+#ifndef _WIN32
+
 #include "settings/WholeFile.h"
 
 #include <cerrno>
@@ -197,3 +200,5 @@ std::variant<std::string, ReadFailure> ReadSmallFile(const std::string& path, st
 }
 
 }  // namespace qz5::settings
+
+#endif

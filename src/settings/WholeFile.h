@@ -17,7 +17,8 @@ namespace qz5::settings {
 // is ever replaced. The replaced file's permissions are kept.
 //
 // Returns why the file could not be written, in the system's words ("No space left on device"),
-// or nothing when it was written whole. This is the POSIX implementation; Windows brings its own.
+// or nothing when it was written whole. Paths are UTF-8 (what Qt 6 gives for a file name).
+// WholeFile.cpp holds the POSIX implementation, WholeFileWindows.cpp the Win32 one.
 [[nodiscard]] std::optional<std::string> WriteFileWhole(const std::string& path, std::string_view content);
 
 // A small file read whole: its bytes, or why it could not be read ("No such file or directory",

@@ -64,8 +64,8 @@ void BackupMenu::SaveConfigurationClick()
 void BackupMenu::SaveTo(const QString& path)
 {
     const QByteArray content = WriteBackup({QDateTime::currentDateTime(), lastReport_});
-    if (const auto failure = settings::WriteFileWhole(QFile::encodeName(path).toStdString(), content.toStdString()))
-        return Refuse(tr("The configuration could not be saved to %1: %2").arg(path, QString::fromLocal8Bit(*failure)));
+    if (const auto failure = settings::WriteFileWhole(path.toStdString(), content.toStdString()))
+        return Refuse(tr("The configuration could not be saved to %1: %2").arg(path, QString::fromStdString(*failure)));
     form_.Output().AppendLine(tr("Configuration saved to %1").arg(path));
 }
 

@@ -2,7 +2,6 @@
 
 #include <QAction>
 #include <QDateTime>
-#include <QFile>
 #include <QFileDialog>
 #include <sstream>
 
@@ -33,9 +32,9 @@ bool SessionLogMenu::SaveTo(const QString& path)
 {
     std::ostringstream text;
     link_.Log().Write(text);
-    const auto failure = settings::WriteFileWhole(QFile::encodeName(path).toStdString(), text.str());
+    const auto failure = settings::WriteFileWhole(path.toStdString(), text.str());
     if (failure)
-        app::ShowErrorBox(&form_, tr("Unable to save the session log to %1: %2").arg(path, QString::fromLocal8Bit(*failure)));
+        app::ShowErrorBox(&form_, tr("Unable to save the session log to %1: %2").arg(path, QString::fromStdString(*failure)));
     return !failure;
 }
 
