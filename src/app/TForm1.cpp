@@ -158,6 +158,8 @@ void TForm1::RestoreSavedSettings()
 {
     if (const QString problem = settings::SettingsStore().LoadProblem(); !problem.isEmpty())
         ShowErrorBox(this, problem);
+    if (const std::string& problem = accessCodes_.LoadProblem(); !problem.empty())
+        ShowErrorBox(this, QString::fromStdString(problem));
     if (!StoreStepSucceeded(this, [this] {
             settings::PersistComboIndex(ui_->Port, kReadMode, kFirstPort);
         }))

@@ -1,11 +1,12 @@
 #include "settings/AccessLevels.h"
 
-#include "settings/IniReadProblem.h"
+#include "settings/IniSettingsFile.h"
 
-#include <QSettings>
 #include <QStringList>
 #include <algorithm>
+#include <charconv>
 #include <mutex>
+#include <regex>
 #include <sodium.h>
 #include <stdexcept>
 
@@ -54,18 +55,46 @@ void InitSodium()
 //   level1="$argon2id$v=19$m=65536,t=2,p=1$...$..."
 //
 // The value is any crypto_pwhash_str verifier, e.g. made with libsodium's crypto_pwhash_str or
-// with the `argon2` tool in its encoded form. Unquoted, the commas of a verifier make the INI
-// reader split it into a list; joining the parts gives it back. A level without a key, or the
-// whole file when it cannot be read, keeps the built-in verifier.
-std::optional<std::string> MachineWideVerifier(const QSettings& machine, int level)
+// with the `argon2` tool in its encoded form. Unquoted, the commas of a verifier make it read as a
+// list; joined, the parts give it back.
+QString MachineFilePath()
 {
-    const QVariant value = machine.value(QStringLiteral("access/level%1").arg(level));
-    const QString verifier = value.typeId() == QMetaType::QStringList
-                                 ? value.toStringList().join(QLatin1Char(','))
-                                 : value.toString();
-    if (verifier.isEmpty())
-        return std::nullopt;
-    return verifier.toStdString();
+    const QStringList folders = qEnvironmentVariable("XDG_CONFIG_DIRS").split(QLatin1Char(':'), Qt::SkipEmptyParts);
+    return (folders.isEmpty() ? QStringLiteral("/etc/xdg") : folders.front()) + QStringLiteral("/Tavrin/QZ5Config.ini");
+}
+
+// Every code check runs each level's verifier, so its cost is bounded: at most 256 MiB, and at
+// most the work of libsodium's "moderate" limits (3 passes over 256 MiB).
+constexpr std::uint64_t kMaxMemoryKiB = 256 * 1024;
+constexpr std::uint64_t kMaxWorkKiB = 3 * kMaxMemoryKiB;
+
+std::uint64_t Number(const std::ssub_match& digits)
+{
+    std::uint64_t number = 0;
+    std::from_chars(&*digits.first, &*digits.first + digits.length(), number);
+    return number;
+}
+
+// Why a text is no verifier this program uses; nothing when it is one.
+std::optional<std::string> VerifierProblem(const std::string& text)
+{
+    static const std::regex kVerifier(
+        R"(\$argon2id?\$v=19\$m=([0-9]{1,10}),t=([0-9]{1,10}),p=([0-9]{1,10})\$[A-Za-z0-9+/]+\$[A-Za-z0-9+/]+)");
+    std::smatch parts;
+    if (!std::regex_match(text, parts, kVerifier))
+        return "is no Argon2 password verifier";
+    const std::uint64_t memory = Number(parts[1]);
+    const std::uint64_t passes = Number(parts[2]);
+    if (Number(parts[3]) != 1 || passes == 0 || memory < 8)
+        return "is a verifier that libsodium cannot check (it needs p=1, t of 1 or more, m of 8 or more)";
+    if (memory > kMaxMemoryKiB || passes * memory > kMaxWorkKiB)
+        return "asks for more work than a code check may take (at most m=262144, and t times m at most 786432)";
+    return std::nullopt;
+}
+
+std::string ValueText(const IniValue& value)
+{
+    return value.kind == IniValue::Kind::Other ? std::string() : value.text;
 }
 
 std::size_t IndexOfLevel(int level)
@@ -90,14 +119,30 @@ AccessFlags FlagsForLevel(std::optional<int> level)
 AccessCodes AccessCodes::Load()
 {
     InitSodium();
-    QSettings machine(QSettings::IniFormat, QSettings::SystemScope, QStringLiteral("Tavrin"),
-                      QStringLiteral("QZ5Config"));
-    const bool readable = DescribeReadProblem(machine).isEmpty();
     AccessCodes codes;
-    for (std::size_t i = 0; i < kLevels.size(); ++i) {
-        const auto replacement = readable ? MachineWideVerifier(machine, kLevels[i]) : std::nullopt;
-        codes.verifiers_[i] = replacement.value_or(kBuiltInVerifiers[i]);
+    const IniSettingsFile machine(MachineFilePath());
+    const std::string file = "The access file " + machine.Path().toStdString();
+    if (const auto& problem = machine.ReadProblem()) {
+        const std::string what = problem->line == 0 ? " cannot be read: "
+                                                    : " is damaged at line " + std::to_string(problem->line) + ": ";
+        codes.loadProblem_ = file + what + problem->reason.toStdString() +
+                             ". No access code is accepted until the file is mended.";
+        return codes;  // every level shut: the file may have replaced any of them
     }
+    std::string refused;
+    for (std::size_t i = 0; i < kLevels.size(); ++i) {
+        const std::string key = "level" + std::to_string(kLevels[i]);
+        const auto value = machine.Text().Find("access", key);
+        if (!value) {
+            codes.verifiers_[i] = kBuiltInVerifiers[i];
+        } else if (const auto problem = VerifierProblem(ValueText(*value))) {
+            refused += " Line " + std::to_string(value->line) + ": " + key + " " + *problem + ".";
+        } else {
+            codes.verifiers_[i] = ValueText(*value);
+        }
+    }
+    if (!refused.empty())
+        codes.loadProblem_ = file + " holds levels that no code can enter." + refused;
     return codes;
 }
 
@@ -105,7 +150,7 @@ std::optional<int> AccessCodes::LevelOfTypedCode(const std::string& typed) const
 {
     InitSodium();
     for (std::size_t i = 0; i < kLevels.size(); ++i) {
-        if (crypto_pwhash_str_verify(verifiers_[i].c_str(), typed.data(), typed.size()) == 0)
+        if (!verifiers_[i].empty() && crypto_pwhash_str_verify(verifiers_[i].c_str(), typed.data(), typed.size()) == 0)
             return kLevels[i];
     }
     return std::nullopt;
@@ -114,7 +159,7 @@ std::optional<int> AccessCodes::LevelOfTypedCode(const std::string& typed) const
 std::optional<int> AccessCodes::LevelOfStoredValue(const std::string& stored) const
 {
     for (std::size_t i = 0; i < kLevels.size(); ++i) {
-        if (stored == verifiers_[i])
+        if (!verifiers_[i].empty() && stored == verifiers_[i])
             return kLevels[i];
     }
     return std::nullopt;

@@ -1,11 +1,8 @@
 #include "settings/SettingsStore.h"
 
-#include "settings/IniReadProblem.h"
-
 #include <QComboBox>
 #include <QLineEdit>
 #include <QRegularExpression>
-#include <QSettings>
 #include <QStandardPaths>
 
 namespace qz5::settings {
@@ -15,10 +12,9 @@ namespace {
 constexpr int kWriteMode = 1;
 constexpr int kMaxFilePathLength = 259;  // 260 bytes with the end mark, the limit "spath" has always had
 const QString kFilePathName = QStringLiteral("spath");
-const QString kPortsGroup = QStringLiteral("ports");
+constexpr std::string_view kPortsGroup = "ports";
 
-// Worked out on every use rather than left to QSettings, which keeps the folder it finds first
-// for the rest of the process.
+// Worked out on every use: the folder follows $XDG_CONFIG_HOME as it is now.
 QString UserFilePath()
 {
     return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
@@ -30,18 +26,18 @@ SettingsError InvalidType(const QString& name)
     return SettingsError(QStringLiteral("Invalid data type for '%1'").arg(name).toStdString());
 }
 
-SettingsError WriteFailed(const QString& name)
+SettingsError WriteFailed(const QString& name, const QString& reason)
 {
-    return SettingsError(QStringLiteral("Failed to set data for '%1'").arg(name).toStdString());
+    return SettingsError(QStringLiteral("Failed to set data for '%1': %2").arg(name, reason).toStdString());
 }
 
 // An INI file holds text: an integer value is text that is a whole 32-bit number.
-std::optional<int> WholeNumber(const QVariant& value)
+std::optional<int> WholeNumber(const IniValue& value)
 {
     static const QRegularExpression kWholeNumber(QStringLiteral("^[+-]?[0-9]+$"));
-    if (value.typeId() != QMetaType::QString)
+    if (value.kind != IniValue::Kind::Text)
         return std::nullopt;
-    const QString text = value.toString().trimmed();
+    const QString text = QString::fromStdString(value.text).trimmed();
     bool inRange = false;
     const int number = text.toInt(&inRange, 10);
     if (!kWholeNumber.match(text).hasMatch() || !inRange)
@@ -49,34 +45,25 @@ std::optional<int> WholeNumber(const QVariant& value)
     return number;
 }
 
+QString DescribeReadProblem(const IniSettingsFile& file)
+{
+    const auto& problem = file.ReadProblem();
+    if (!problem)
+        return {};
+    const QString outcome = QStringLiteral("The default settings are used and the file is left as it is.");
+    if (problem->line == 0)
+        return QStringLiteral("The settings file %1 cannot be read: %2. %3").arg(file.Path(), problem->reason, outcome);
+    return QStringLiteral("The settings file %1 is damaged at line %2: %3. %4")
+        .arg(file.Path(), QString::number(problem->line), problem->reason, outcome);
+}
+
 }  // namespace
 
-SettingsStore::SettingsStore()
-    : filePath_(UserFilePath()),
-      settings_(std::make_unique<QSettings>(filePath_, QSettings::IniFormat)),
-      loadProblem_(DescribeReadProblem(*settings_))
-{
-}
+SettingsStore::SettingsStore() : file_(UserFilePath()) {}
 
-SettingsStore::~SettingsStore() = default;
-
-std::optional<QString> SettingsStore::StoredName(const QString& name) const
+std::optional<IniValue> SettingsStore::StoredValue(const QString& name) const
 {
-    for (const QString& key : settings_->childKeys()) {
-        if (key.compare(name, Qt::CaseInsensitive) == 0)
-            return key;
-    }
-    return std::nullopt;
-}
-
-std::optional<QVariant> SettingsStore::StoredValue(const QString& name) const
-{
-    if (!loadProblem_.isEmpty())
-        return std::nullopt;
-    const auto key = StoredName(name);
-    if (!key)
-        return std::nullopt;
-    return settings_->value(*key);
+    return file_.Text().Find("", name.toStdString());
 }
 
 std::optional<int> SettingsStore::ReadInt(const QString& name) const
@@ -94,31 +81,20 @@ std::optional<QString> SettingsStore::ReadString(const QString& name) const
     const auto value = StoredValue(name);
     if (!value)
         return std::nullopt;
-    // Unquoted "a, b" reads back as a list, "@ByteArray(...)" as bytes: neither is plain text.
-    if (value->typeId() != QMetaType::QString)
+    // Unquoted "a, b" reads as a list, "@ByteArray(...)" as bytes: neither is plain text.
+    if (value->kind != IniValue::Kind::Text)
         throw InvalidType(name);
-    return value->toString();
+    return QString::fromStdString(value->text);
 }
 
-void SettingsStore::Write(const QString& name, const QVariant& value)
+void SettingsStore::Write(const QString& name, const QString& text)
 {
-    if (!loadProblem_.isEmpty())
-        throw WriteFailed(name);  // writing would replace a file whose content was never read
-    const QString storedName = name.toLower();
-    for (const QString& key : settings_->childKeys()) {
-        if (key != storedName && key.compare(name, Qt::CaseInsensitive) == 0)
-            settings_->remove(key);
-    }
-    settings_->setValue(storedName, value);
-    settings_->sync();
-    if (settings_->status() != QSettings::NoError)
-        throw WriteFailed(name);
+    if (const QString failure = file_.SetTopLevel(name.toLower(), text); !failure.isEmpty())
+        throw WriteFailed(name, failure);
 }
 
 void SettingsStore::WriteInt(const QString& name, int value)
 {
-    // Stored as text, the same as the file holds it, so a value read back is the same in this
-    // process (which caches the file) as in the next.
     Write(name, QString::number(value));
 }
 
@@ -130,30 +106,16 @@ void SettingsStore::WriteString(const QString& name, const QString& value)
 std::map<std::string, std::string> SettingsStore::PortEntries() const
 {
     std::map<std::string, std::string> entries;
-    if (!loadProblem_.isEmpty())
-        return entries;
-    for (const QString& group : settings_->childGroups()) {
-        if (group.compare(kPortsGroup, Qt::CaseInsensitive) != 0)
-            continue;
-        settings_->beginGroup(group);
-        for (const QString& key : settings_->childKeys()) {
-            const QVariant device = settings_->value(key);
-            if (device.typeId() == QMetaType::QString)
-                entries[key.toStdString()] = device.toString().toStdString();
-        }
-        settings_->endGroup();
+    for (const auto& [key, device] : file_.Text().Entries(kPortsGroup)) {
+        if (device.kind == IniValue::Kind::Text)
+            entries[key] = device.text;
     }
     return entries;
 }
 
 QString SettingsStore::LoadProblem() const
 {
-    return loadProblem_;
-}
-
-QString SettingsStore::FilePath() const
-{
-    return filePath_;
+    return DescribeReadProblem(file_);
 }
 
 void PersistComboIndex(QComboBox* box, int mode, int fallback)

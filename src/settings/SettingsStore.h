@@ -1,21 +1,20 @@
 #pragma once
 
+#include "settings/IniSettingsFile.h"
+
 #include <QString>
-#include <QVariant>
 #include <map>
-#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
 
 class QComboBox;
 class QLineEdit;
-class QSettings;
 
 namespace qz5::settings {
 
 // A failure of the store that the window shows in an error box: "Invalid data type for '%s'" or
-// "Failed to set data for '%s'" with the value's name.
+// "Failed to set data for '%s'" with the value's name, the latter followed by the reason.
 class SettingsError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
@@ -23,16 +22,18 @@ public:
 
 // The user's settings file, $XDG_CONFIG_HOME/Tavrin/QZ5Config.ini. Top-level values are written
 // with lower-case names and every name is matched without regard to case, as the Windows registry
-// does. A file that cannot be read or holds garbage gives the defaults and is never written over.
+// does. Comments (";" or "#") and a byte-order mark are allowed, and a change rewrites only its
+// own line. A file that cannot be read, is too large or holds garbage gives the defaults and is
+// never written over. The file is the Linux store; on Windows the registry takes its place.
 class SettingsStore {
 public:
     SettingsStore();
-    ~SettingsStore();
 
     // Nothing when the value is absent; SettingsError when it has the wrong type.
     std::optional<int> ReadInt(const QString& name) const;
     std::optional<QString> ReadString(const QString& name) const;
-    // SettingsError("Failed to set data for '<name>'") when the value cannot be stored.
+    // SettingsError("Failed to set data for '<name>': <reason>") when the value cannot be stored;
+    // the file is then as it was.
     void WriteInt(const QString& name, int value);
     void WriteString(const QString& name, const QString& value);
 
@@ -42,16 +43,11 @@ public:
     // A description of why the file could not be read (empty when it could), shown once at start.
     QString LoadProblem() const;
 
-    QString FilePath() const;
-
 private:
-    std::optional<QString> StoredName(const QString& name) const;
-    std::optional<QVariant> StoredValue(const QString& name) const;
-    void Write(const QString& name, const QVariant& value);
+    std::optional<IniValue> StoredValue(const QString& name) const;
+    void Write(const QString& name, const QString& text);
 
-    QString filePath_;
-    std::unique_ptr<QSettings> settings_;
-    QString loadProblem_;
+    IniSettingsFile file_;
 };
 
 // Keep a control's value under the control's objectName: mode 1 writes, any other value reads.

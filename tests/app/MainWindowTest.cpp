@@ -197,7 +197,7 @@ TEST_F(MainWindowTest, ADamagedSettingsFileIsReportedOnceAndTheWindowStillCloses
     EXPECT_TRUE(window.close());
     EXPECT_FALSE(window.isVisible());
     const QStringList errors = ErrorTexts();
-    EXPECT_TRUE(errors.contains(QLatin1String("Failed to set data for 'Baud'"))) << errors.join('|').toStdString();
+    EXPECT_TRUE(errors.contains(QLatin1String("Failed to set data for 'Baud': the file could not be read, so it is left as it is"))) << errors.join('|').toStdString();
 }
 
 TEST_F(MainWindowTest, AltBackspaceOpensThePasswordWindowBesideTheMainWindow)

@@ -2,6 +2,7 @@
 
 #include "SettingsProfile.h"
 
+#include <algorithm>
 #include <set>
 
 namespace qz5::settings {
@@ -87,18 +88,77 @@ TEST_F(AccessCodesTest, ALevelMissingFromTheMachineFileKeepsItsBuiltInCode)
     EXPECT_NE(codes.VerifierOf(3).find("$argon2id$"), std::string::npos);
 }
 
-TEST_F(AccessCodesTest, ADamagedMachineFileIsIgnoredWhole)
+bool EveryLevelShut(const AccessCodes& codes)
 {
-    WriteMachineFileByHand("[access]\nlevel1=\"" + QByteArray::fromStdString(QuickVerifier("Only-One"))
-                           + "\"\nnot a setting\n");
+    return std::ranges::all_of(AccessCodes::kLevels, [&](int level) { return codes.VerifierOf(level).empty(); });
+}
 
-    for (int load = 0; load < 2; ++load) {  // the second load reads the file from Qt's cache
+std::string MachineFile()
+{
+    return QSettings(QSettings::IniFormat, QSettings::SystemScope, QStringLiteral("Tavrin"), QStringLiteral("QZ5Config"))
+        .fileName()
+        .toStdString();
+}
+
+// A file that is there but cannot be read may have replaced any code: none is accepted then,
+// neither its own nor a built-in one, and the message names the file and what is wrong.
+TEST_F(AccessCodesTest, AMachineFileThatCannotBeReadShutsEveryLevelAndSaysWhy)
+{
+    const QByteArray levelOne = "level1=\"" + QByteArray::fromStdString(QuickVerifier("Only-One")) + "\"\n";
+    const std::pair<QByteArray, std::string> cases[] = {
+        {"[access]\n" + levelOne + "not a setting\n", " is damaged at line 3: "},
+        {"[access\n" + levelOne, " is damaged at line 1: "},
+        {"[access]\n" + levelOne + "; " + QByteArray(2 << 20, 'x') + "\n", " cannot be read: it is larger than"},
+    };
+    for (const auto& [content, problem] : cases) {
+        WriteMachineFileByHand(content);
+
         const AccessCodes codes = AccessCodes::Load();
+
+        EXPECT_TRUE(EveryLevelShut(codes)) << problem;
         EXPECT_EQ(codes.LevelOfTypedCode("Only-One"), std::nullopt);
-        EXPECT_EQ(crypto_pwhash_str_needs_rehash(codes.VerifierOf(1).c_str(),
-                                                 crypto_pwhash_OPSLIMIT_INTERACTIVE,
-                                                 crypto_pwhash_MEMLIMIT_INTERACTIVE),
-                  0);
+        EXPECT_EQ(codes.LevelOfStoredValue(""), std::nullopt);
+        EXPECT_NE(codes.LoadProblem().find("The access file " + MachineFile() + problem), std::string::npos)
+            << codes.LoadProblem();
+    }
+}
+
+TEST_F(AccessCodesTest, CommentsAndAByteOrderMarkAreAllowedInTheMachineFile)
+{
+    WriteMachineFileByHand("\xEF\xBB\xBF# Codes of this site\n[access]\n; level one, changed in May\nlevel1=" +
+                           QByteArray::fromStdString(QuickVerifier("Site-One")) + "\n");
+
+    const AccessCodes codes = AccessCodes::Load();
+
+    EXPECT_EQ(codes.LoadProblem(), "");
+    EXPECT_EQ(codes.LevelOfTypedCode("Site-One"), 1);
+}
+
+// A level's value that is no verifier, or one whose check would take minutes, shuts that level
+// (its built-in code does not come back) and is named with its line.
+TEST_F(AccessCodesTest, ALevelWhoseValueIsNoUsableVerifierIsShutAndNamed)
+{
+    const std::string levelTwo = QuickVerifier(TestCodeOf(2));
+    const std::string salted = "$c2FsdHNhbHRzYWx0$aGFzaGhhc2hoYXNoaGFzaA";
+    const std::pair<std::string, std::string> cases[] = {
+        {"", "level1 is no Argon2 password verifier"},
+        {"\"\"", "level1 is no Argon2 password verifier"},
+        {"@ByteArray(abc)", "level1 is no Argon2 password verifier"},
+        {"$argon2id$v=19$m=65536,t=4294967295,p=1" + salted, "level1 asks for more work"},
+        {"$argon2id$v=19$m=1048576,t=1,p=1" + salted, "level1 asks for more work"},
+        {"$argon2id$v=19$m=65536,t=2,p=4" + salted, "level1 is a verifier that libsodium cannot check"},
+    };
+    for (const auto& [value, problem] : cases) {
+        WriteMachineFileByHand("[access]\nlevel1=" + QByteArray::fromStdString(value) + "\nlevel2=\"" +
+                               QByteArray::fromStdString(levelTwo) + "\"\n");
+
+        const AccessCodes codes = AccessCodes::Load();
+
+        EXPECT_EQ(codes.VerifierOf(1), "") << value;
+        EXPECT_EQ(codes.LevelOfTypedCode(TestCodeOf(2)), 2) << value;
+        EXPECT_NE(codes.VerifierOf(3), "") << value;
+        EXPECT_NE(codes.LoadProblem().find("Line 2: " + problem), std::string::npos) << codes.LoadProblem();
+        EXPECT_NE(codes.LoadProblem().find(MachineFile()), std::string::npos) << codes.LoadProblem();
     }
 }
 

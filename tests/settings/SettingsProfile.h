@@ -50,21 +50,8 @@ inline std::string QuickVerifier(const std::string& code)
     return verifier;
 }
 
-inline void InstallTestCodes()
-{
-    QSettings machine(QSettings::IniFormat, QSettings::SystemScope, QStringLiteral("Tavrin"),
-                      QStringLiteral("QZ5Config"));
-    machine.clear();
-    for (const TestCode& entry : kTestCodes) {
-        machine.setValue(QStringLiteral("access/level%1").arg(entry.level),
-                         QString::fromStdString(QuickVerifier(entry.code)));
-    }
-    machine.sync();
-    ASSERT_EQ(machine.status(), QSettings::NoError);
-}
-
-// Writes a file as an administrator would, with a modification time of its own, so that the
-// copy QSettings keeps of a file of the same size is never taken for the new one.
+// Writes a file as an administrator would, each with a modification time of its own (a reader
+// that judged a file by its size and time would not take it for the one before).
 inline void WriteByHand(const QString& path, const QByteArray& content)
 {
     static int filesWritten = 0;
@@ -81,6 +68,14 @@ inline void WriteMachineFileByHand(const QByteArray& content)
     QSettings machine(QSettings::IniFormat, QSettings::SystemScope, QStringLiteral("Tavrin"),
                       QStringLiteral("QZ5Config"));
     WriteByHand(machine.fileName(), content);
+}
+
+inline void InstallTestCodes()
+{
+    QByteArray content = "[access]\n";
+    for (const TestCode& entry : kTestCodes)
+        content += "level" + QByteArray::number(entry.level) + "=\"" + QByteArray::fromStdString(QuickVerifier(entry.code)) + "\"\n";
+    WriteMachineFileByHand(content);
 }
 
 // Gives each test an empty user settings folder of its own.

@@ -1,15 +1,18 @@
 #include "settings/SettingsStore.h"
 
+#include "FullDisk.h"
 #include "SettingsProfile.h"
 
 #include <QComboBox>
 #include <QLineEdit>
 #include <climits>
+#include <sys/stat.h>
 
 namespace qz5::settings {
 namespace {
 
 using testing::UserProfileTest;
+using testing::WriteByHand;
 
 class SettingsStoreTest : public UserProfileTest {
 protected:
@@ -145,7 +148,7 @@ TEST_F(SettingsStoreTest, AStoreThatCannotBeWrittenFailsTheWrite)
         PersistEditText(&baud_, 1);
         FAIL() << "no error";
     } catch (const SettingsError& error) {
-        EXPECT_STREQ(error.what(), "Failed to set data for 'Baud'");
+        EXPECT_STREQ(error.what(), "Failed to set data for 'Baud': Not a directory");
     }
     EXPECT_FALSE(SaveFilePath(QStringLiteral("/tmp/unit.m00")));
     EXPECT_EQ(SettingsStore().ReadString(QStringLiteral("Baud")), std::nullopt);
@@ -158,7 +161,7 @@ TEST_F(SettingsStoreTest, ADamagedFileIsReportedAndNeverWrittenOver)
 
     for (int open = 0; open < 2; ++open) {  // the second store reads the file from Qt's cache
         const SettingsStore store;
-        EXPECT_TRUE(store.LoadProblem().contains(UserFile())) << store.LoadProblem().toStdString();
+        EXPECT_TRUE(store.LoadProblem().contains(UserFile() + " is damaged at line 2:")) << store.LoadProblem().toStdString();
         EXPECT_EQ(store.ReadInt(QStringLiteral("Port")), std::nullopt);
     }
     PersistComboIndex(&port_, 2, 1);
@@ -180,7 +183,7 @@ TEST_F(SettingsStoreTest, AFileThatCannotBeReadIsReportedAndLeftAlone)
         PersistEditText(&baud_, 1);
         FAIL() << "no error";
     } catch (const SettingsError& error) {
-        EXPECT_STREQ(error.what(), "Failed to set data for 'Baud'");
+        EXPECT_STREQ(error.what(), "Failed to set data for 'Baud': the file could not be read, so it is left as it is");
     }
     EXPECT_TRUE(QFileInfo(UserFile()).isDir());
 }
@@ -200,6 +203,101 @@ TEST_F(SettingsStoreTest, AStoredFilePathThatIsTooLongReadsAsEmpty)
 {
     WriteUserFile("[General]\nspath=" + QByteArray(260, 'p') + "\n");
     EXPECT_EQ(RestoreFilePath(), QString());
+}
+
+// Everything of a hand-edited file that a change must keep.
+const QByteArray kHandEdited = "\xEF\xBB\xBF# Edited by hand, as the README says\n"
+                               "[General]\nport=2\npassword=\"$argon2id$v=19$m=8,t=1,p=1$c2FsdA$aGFzaA\"\n"
+                               "; the adapter on the bench\n[ports]\nCOM3=/dev/ttyUSB1\n";
+
+TEST_F(SettingsStoreTest, CommentsAndAByteOrderMarkAreReadAndKept)
+{
+    WriteUserFile(kHandEdited);
+
+    const SettingsStore store;
+    EXPECT_EQ(store.LoadProblem(), QString());
+    EXPECT_EQ(store.ReadInt(QStringLiteral("Port")), 2);
+    EXPECT_EQ(store.PortEntries(), (std::map<std::string, std::string>{{"COM3", "/dev/ttyUSB1"}}));
+
+    port_.setCurrentIndex(5);
+    PersistComboIndex(&port_, 1, 0);
+
+    QByteArray expected = kHandEdited;
+    expected.replace("port=2", "port=5");
+    EXPECT_EQ(UserFileContent(), expected);
+}
+
+// The disk is full for real; with one free page the write fails only at its last page.
+TEST_F(SettingsStoreTest, OnAFullDiskAChangeFailsSayingWhyAndTheFileStaysWhole)
+{
+    for (const long freePages : {0L, 1L}) {
+        testsupport::FullDisk disk;
+        QZ5_MOUNT_OR_SKIP(disk, 16);
+        UseConfigHome(QString::fromStdString(disk.Folder()));
+        const QByteArray before = kHandEdited + "; " + QByteArray(5000, 'x') + "\n";
+        WriteByHand(QString::fromStdString(disk.Folder()) + "/Tavrin/QZ5Config.ini", before);
+        disk.Fill(freePages);
+
+        port_.setCurrentIndex(5);
+        try {
+            PersistComboIndex(&port_, 1, 0);
+            ADD_FAILURE() << "no error with " << freePages << " free pages";
+        } catch (const SettingsError& error) {
+            EXPECT_STREQ(error.what(), "Failed to set data for 'Port': No space left on device");
+        }
+
+        QFile file(QString::fromStdString(disk.Folder()) + "/Tavrin/QZ5Config.ini");
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), before) << freePages << " free pages";
+        EXPECT_EQ(SettingsStore().PortEntries().size(), 1u);
+    }
+}
+
+// A pipe stands for any file that is no regular file (a device node, say): never a system file
+// here, which a store that followed the link would replace.
+TEST_F(SettingsStoreTest, ALinkToSomethingElseThanARegularFileIsNeitherReadNorReplaced)
+{
+    const QString pipe = folder_.path() + QStringLiteral("/pipe");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(UserFile()).absolutePath()));
+    ASSERT_TRUE(QFile::link(pipe, UserFile()));
+
+    EXPECT_TRUE(SettingsStore().LoadProblem().contains(QStringLiteral("it is not a regular file")));
+    EXPECT_THROW(PersistComboIndex(&port_, 1, 0), SettingsError);
+
+    EXPECT_EQ(QFileInfo(UserFile()).symLinkTarget(), pipe);
+    struct stat info {};
+    ASSERT_EQ(::lstat(QFile::encodeName(pipe).constData(), &info), 0);
+    EXPECT_TRUE(S_ISFIFO(info.st_mode));
+}
+
+TEST_F(SettingsStoreTest, ALinkToARegularFileWritesThatFile)
+{
+    const QString real = folder_.path() + QStringLiteral("/dotfiles/QZ5Config.ini");
+    WriteByHand(real, "[General]\nbaud=19200\n");
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(UserFile()).absolutePath()));
+    ASSERT_TRUE(QFile::link(real, UserFile()));
+
+    PersistComboIndex(&port_, 1, 0);
+
+    EXPECT_TRUE(QFileInfo(UserFile()).isSymLink());
+    QFile file(real);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), "[General]\nbaud=19200\nport=0\n");
+}
+
+TEST_F(SettingsStoreTest, AFileTooLargeForSettingsIsReportedAndLeftAlone)
+{
+    const QByteArray huge = "[General]\nport=3\n; " + QByteArray(IniSettingsFile::kMaxBytes, 'x') + "\n";
+    WriteUserFile(huge);
+
+    const SettingsStore store;
+
+    EXPECT_TRUE(store.LoadProblem().startsWith(QStringLiteral("The settings file %1 cannot be read: it is larger than").arg(UserFile())))
+        << store.LoadProblem().toStdString();
+    EXPECT_EQ(store.ReadInt(QStringLiteral("Port")), std::nullopt);
+    EXPECT_THROW(PersistComboIndex(&port_, 1, 0), SettingsError);
+    EXPECT_EQ(UserFileContent().size(), huge.size());
 }
 
 }  // namespace

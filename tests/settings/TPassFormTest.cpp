@@ -147,7 +147,7 @@ TEST_F(TPassFormTest, AFailedStoreShowsTheErrorAndKeepsTheLevel)
     ASSERT_TRUE(WaitForCheck());
     const auto* error = form_->findChild<QMessageBox*>(QStringLiteral("ErrorBox"));
     ASSERT_NE(error, nullptr);
-    EXPECT_EQ(error->text(), QStringLiteral("Failed to set data for 'Password'"));
+    EXPECT_EQ(error->text(), QStringLiteral("Failed to set data for 'Password': Not a directory"));
     EXPECT_FALSE(form_->isHidden());
     EXPECT_EQ(window_.password->text(), levelOne);
     EXPECT_TRUE(window_.TabShown("Tab_Master"));

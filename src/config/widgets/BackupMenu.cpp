@@ -20,6 +20,7 @@
 #include "link/Transactions.h"
 #include "link/widgets/LinkController.h"
 #include "settings/PageAccess.h"
+#include "settings/WholeFile.h"
 
 namespace qz5::config {
 
@@ -70,12 +71,10 @@ void BackupMenu::SaveConfigurationClick()
 
 void BackupMenu::SaveTo(const QString& path)
 {
-    QFile file(path);
-    const QByteArray content = QByteArray::fromStdString(
-        WriteBackup({QDateTime::currentDateTime().toString(Qt::ISODateWithMs).toStdString(), lastReport_}));
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(content) != content.size() ||
-        !file.flush())
-        return Refuse(tr("The configuration could not be saved to %1: %2").arg(path, file.errorString()));
+    const std::string content =
+        WriteBackup({QDateTime::currentDateTime().toString(Qt::ISODateWithMs).toStdString(), lastReport_});
+    if (const auto failure = settings::WriteFileWhole(path.toStdString(), content))
+        return Refuse(tr("The configuration could not be saved to %1: %2").arg(path, QString::fromStdString(*failure)));
     form_.Output().AppendLine(tr("Configuration saved to %1").arg(path));
 }
 

@@ -6,7 +6,6 @@
 #include <QFileDialog>
 #include <QMenu>
 #include <QPointer>
-#include <QSaveFile>
 #include <sstream>
 
 #include "../../app/ui_TForm1.h"
@@ -14,6 +13,7 @@
 #include "app/TForm1.h"
 #include "link/Link.h"
 #include "link/SessionLogFile.h"
+#include "settings/WholeFile.h"
 
 namespace qz5::link {
 
@@ -61,13 +61,10 @@ bool SessionLogMenu::SaveTo(const QString& path)
 {
     std::ostringstream text;
     link_.Log().Write(text);
-    const std::string bytes = text.str();
-    QSaveFile file(path);
-    const bool saved = file.open(QIODevice::WriteOnly) &&
-                       file.write(bytes.data(), qint64(bytes.size())) == qint64(bytes.size()) && file.commit();
-    if (!saved)
-        app::ShowErrorBox(&form_, tr("Unable to save the session log to %1: %2").arg(path, file.errorString()));
-    return saved;
+    const auto failure = settings::WriteFileWhole(path.toStdString(), text.str());
+    if (failure)
+        app::ShowErrorBox(&form_, tr("Unable to save the session log to %1: %2").arg(path, QString::fromStdString(*failure)));
+    return !failure;
 }
 
 void SessionLogMenu::LogSessionToFileClick()

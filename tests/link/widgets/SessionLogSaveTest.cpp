@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "../../settings/SettingsProfile.h"
+#include "FullDisk.h"
 #include "../StreamingUnit.h"
 #include "SimulatedUnit.h"
 #include "app/TForm1.h"
@@ -110,6 +111,28 @@ TEST_F(SessionLogSave, AFullDiskStopsTheLoggingAndSaysWhy)
     EXPECT_EQ(box->text(), "Logging the session to /dev/full stopped: No space left on device.");
     EXPECT_EQ(window->findChild<QAction*>("LogSessionToFile1")->text(), "Log Session &To File...");
     window->findChild<QPushButton*>("Connect")->click();
+}
+
+TEST_F(SessionLogSave, OnAFullDiskTheOldFileStaysAndTheMessageSaysTheDiskIsFull)
+{
+    testsupport::FullDisk disk;
+    QZ5_MOUNT_OR_SKIP(disk, 16);
+    window->findChild<QPushButton*>("Connect")->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->Connected() && !controller->Busy(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->Output().Text().split('\n').size() >= 29; }, 10000));
+    const QString path = QString::fromStdString(disk.Folder()) + "/session.log";
+    const QByteArray old = "an older log\n";
+    settings::testing::WriteByHand(path, old);
+    disk.Fill();
+
+    EXPECT_FALSE(menu->SaveTo(path));
+
+    const auto* box = window->findChild<QMessageBox*>("ErrorBox");
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(box->text().endsWith(": No space left on device")) << box->text().toStdString();
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), old);
 }
 
 }  // namespace
