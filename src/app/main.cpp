@@ -6,7 +6,9 @@
 #include "link/widgets/LinkController.h"
 #include "link/widgets/SessionLogMenu.h"
 #include "services/widgets/DeviceServices.h"
+#ifdef QZ5_SPEED_PLOT
 #include "services/widgets/SpeedPlotWindow.h"
+#endif
 #include "settings/TPassForm.h"
 
 #include <QApplication>
@@ -25,7 +27,11 @@ int main(int argc, char** argv)
     mainWindow.AttachWindows(passwordWindow, aboutBox);
     // Declared after the window so that it goes first: the link closes before the window does.
     qz5::link::LinkController link(mainWindow);
+#ifdef QZ5_SPEED_PLOT
     qz5::services::AttachSpeedPlot(mainWindow, link);
+#else
+    mainWindow.Controls().SpeedPlot1->setVisible(false);  // no Qt Charts in this build
+#endif
     qz5::services::DeviceServices services(mainWindow, link);
     new qz5::config::BackupMenu(mainWindow, link);
     new qz5::link::SessionLogMenu(mainWindow, link.link());

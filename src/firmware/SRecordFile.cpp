@@ -7,13 +7,20 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#ifndef O_BINARY
+#define O_BINARY 0  // POSIX reads every file as bytes; Windows must be told
+#endif
+#ifndef O_CLOEXEC
+#define O_CLOEXEC 0  // Windows passes no handles to the programs this one starts
+#endif
+
 namespace qz5::firmware {
 namespace {
 
 // Reads a file through a buffer of its own: the loader asks for a few bytes at a time.
 class FileReader {
 public:
-    explicit FileReader(const std::string& path) : fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {}
+    explicit FileReader(const std::string& path) : fd_(::open(path.c_str(), O_RDONLY | O_BINARY | O_CLOEXEC)) {}
     ~FileReader()
     {
         if (fd_ >= 0)

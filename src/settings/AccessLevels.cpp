@@ -1,6 +1,7 @@
 #include "settings/AccessLevels.h"
 
 #include "settings/IniReadProblem.h"
+#include "settings/SettingsLocation.h"
 
 #include <QSettings>
 #include <QStringList>
@@ -47,8 +48,10 @@ void InitSodium()
     });
 }
 
-// An administrator replaces a level's code in the machine-wide settings file, Tavrin/QZ5Config.ini
-// in the first folder of $XDG_CONFIG_DIRS (by default /etc/xdg/Tavrin/QZ5Config.ini):
+// An administrator replaces a level's code in the machine-wide settings: on Linux the file
+// Tavrin/QZ5Config.ini in the first folder of $XDG_CONFIG_DIRS (by default
+// /etc/xdg/Tavrin/QZ5Config.ini), on Windows the registry key
+// HKEY_LOCAL_MACHINE\Software\Tavrin\QZ5Config\access (a string value per level):
 //
 //   [access]
 //   level1="$argon2id$v=19$m=65536,t=2,p=1$...$..."
@@ -90,12 +93,11 @@ AccessFlags FlagsForLevel(std::optional<int> level)
 AccessCodes AccessCodes::Load()
 {
     InitSodium();
-    QSettings machine(QSettings::IniFormat, QSettings::SystemScope, QStringLiteral("Tavrin"),
-                      QStringLiteral("QZ5Config"));
-    const bool readable = DescribeReadProblem(machine).isEmpty();
+    const std::unique_ptr<QSettings> machine = OpenMachineSettings();
+    const bool readable = DescribeReadProblem(*machine).isEmpty();
     AccessCodes codes;
     for (std::size_t i = 0; i < kLevels.size(); ++i) {
-        const auto replacement = readable ? MachineWideVerifier(machine, kLevels[i]) : std::nullopt;
+        const auto replacement = readable ? MachineWideVerifier(*machine, kLevels[i]) : std::nullopt;
         codes.verifiers_[i] = replacement.value_or(kBuiltInVerifiers[i]);
     }
     return codes;

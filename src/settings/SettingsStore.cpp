@@ -1,12 +1,12 @@
 #include "settings/SettingsStore.h"
 
 #include "settings/IniReadProblem.h"
+#include "settings/SettingsLocation.h"
 
 #include <QComboBox>
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QSettings>
-#include <QStandardPaths>
 
 namespace qz5::settings {
 
@@ -16,14 +16,6 @@ constexpr int kWriteMode = 1;
 constexpr int kMaxFilePathLength = 259;  // 260 bytes with the end mark, the limit "spath" has always had
 const QString kFilePathName = QStringLiteral("spath");
 const QString kPortsGroup = QStringLiteral("ports");
-
-// Worked out on every use rather than left to QSettings, which keeps the folder it finds first
-// for the rest of the process.
-QString UserFilePath()
-{
-    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
-           + QStringLiteral("/Tavrin/QZ5Config.ini");
-}
 
 SettingsError InvalidType(const QString& name)
 {
@@ -35,10 +27,13 @@ SettingsError WriteFailed(const QString& name)
     return SettingsError(QStringLiteral("Failed to set data for '%1'").arg(name).toStdString());
 }
 
-// An INI file holds text: an integer value is text that is a whole 32-bit number.
+// An INI file holds text: an integer value is text that is a whole 32-bit number. The registry
+// holds it as a REG_DWORD.
 std::optional<int> WholeNumber(const QVariant& value)
 {
     static const QRegularExpression kWholeNumber(QStringLiteral("^[+-]?[0-9]+$"));
+    if (value.typeId() == QMetaType::Int)
+        return value.toInt();
     if (value.typeId() != QMetaType::QString)
         return std::nullopt;
     const QString text = value.toString().trimmed();
@@ -52,10 +47,9 @@ std::optional<int> WholeNumber(const QVariant& value)
 }  // namespace
 
 SettingsStore::SettingsStore()
-    : filePath_(UserFilePath()),
-      settings_(std::make_unique<QSettings>(filePath_, QSettings::IniFormat)),
-      loadProblem_(DescribeReadProblem(*settings_))
+    : settings_(OpenUserSettings()), loadProblem_(DescribeReadProblem(*settings_))
 {
+    filePath_ = settings_->fileName();
 }
 
 SettingsStore::~SettingsStore() = default;
@@ -117,9 +111,7 @@ void SettingsStore::Write(const QString& name, const QVariant& value)
 
 void SettingsStore::WriteInt(const QString& name, int value)
 {
-    // Stored as text, the same as the file holds it, so a value read back is the same in this
-    // process (which caches the file) as in the next.
-    Write(name, QString::number(value));
+    Write(name, StoredInteger(value));
 }
 
 void SettingsStore::WriteString(const QString& name, const QString& value)

@@ -21,9 +21,10 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// The user's settings file, $XDG_CONFIG_HOME/Tavrin/QZ5Config.ini. Top-level values are written
-// with lower-case names and every name is matched without regard to case, as the Windows registry
-// does. A file that cannot be read or holds garbage gives the defaults and is never written over.
+// The user's settings (SettingsLocation.h: an INI file on Linux, the registry on Windows).
+// Top-level values are written with lower-case names and every name is matched without regard to
+// case, as the Windows registry does. A file that cannot be read or holds garbage gives the
+// defaults and is never written over.
 class SettingsStore {
 public:
     SettingsStore();
