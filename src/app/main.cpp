@@ -11,6 +11,7 @@
 #endif
 #include "settings/TPassForm.h"
 
+#include <QAction>
 #include <QApplication>
 
 int main(int argc, char** argv)
@@ -30,7 +31,7 @@ int main(int argc, char** argv)
 #ifdef QZ5_SPEED_PLOT
     qz5::services::AttachSpeedPlot(mainWindow, link);
 #else
-    mainWindow.Controls().SpeedPlot1->setVisible(false);  // no Qt Charts in this build
+    mainWindow.findChild<QAction*>(QStringLiteral("SpeedPlot1"))->setVisible(false);  // no Qt Charts here
 #endif
     qz5::services::DeviceServices services(mainWindow, link);
     new qz5::config::BackupMenu(mainWindow, link);
