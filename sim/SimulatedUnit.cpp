@@ -72,6 +72,7 @@ struct SimulatedUnit::Impl {
     bool hungUp = false;
     std::optional<FirmwareLoader> loader;
     const bool restartsIntoLoader;
+    bool outputBeforeRestart = false;  // the stream the unit had when it restarted into its loader
 
     int wakeRead = -1;
     int wakeWrite = -1;
@@ -182,8 +183,10 @@ void SimulatedUnit::Impl::receive()
     changed.notify_all();
     if (restartsIntoLoader && partialLine.empty() && bytes[0] == 'A') {
         std::lock_guard lock(mutex);
-        if (!loader)
+        if (!loader) {
             loader.emplace(LoaderScript{});
+            outputBeforeRestart = outputOn.exchange(false);  // the loader writes its answers only
+        }
     }
     if (serveLoader(std::string_view(bytes, static_cast<std::size_t>(count))))
         return;
@@ -207,8 +210,10 @@ bool SimulatedUnit::Impl::serveLoader(std::string_view bytes)
         if (!loader)
             return false;
         replies = loader->Receive(bytes);
-        if (restartsIntoLoader && loader->TookEndRecord())
-            loader.reset();  // the new firmware starts
+        if (restartsIntoLoader && loader->TookEndRecord()) {
+            loader.reset();  // the new firmware starts, streaming as the old one did
+            outputOn = outputBeforeRestart;
+        }
     }
     changed.notify_all();  // the loader may hold new records
     for (const LoaderReply& reply : replies) {

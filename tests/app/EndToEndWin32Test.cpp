@@ -69,8 +69,10 @@ protected:
 
 TEST_F(EndToEnd, ConnectsChangesASettingReadsTheClockAndDownloadsFirmware)
 {
-    Control<QComboBox>("Port")->setCurrentIndex(1);
-    Control<QComboBox>("Port")->setCurrentIndex(0);  // COM1, kept in the registry
+    auto* port = Control<QComboBox>("Port");
+    port->setCurrentIndex(1);
+    QTest::keyClick(port, Qt::Key_Up);  // the user chooses COM1, which is kept in the registry
+    ASSERT_EQ(port->currentText(), QStringLiteral("COM1"));
     Control<QLineEdit>("Baud")->setText(QStringLiteral("115200"));
     Control<QPushButton>("Connect")->click();
     ASSERT_TRUE(WaitForTransaction());
