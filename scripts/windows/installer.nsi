@@ -1,6 +1,6 @@
 ; Installer of QZ5 Config for Windows (x86_64), for every user of the machine.
 ; makensis -DVERSION=1.0.11 -DSOURCE=<the self-contained folder> -DOUTFILE=<setup.exe> installer.nsi
-Unicode true
+Target amd64-unicode  ; a 64-bit installer for a 64-bit program (and for wine64)
 !include "MUI2.nsh"
 !include "x64.nsh"
 

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Runs the Windows build (build-windows/, made by scripts/build-windows.sh) under Wine, in a Wine
 # prefix of its own: the test programs on the offscreen platform, the end-to-end run of the windows
-# against the simulated unit (the Linux qz5sim of build/) on COM1, and the program itself; then
-# checks that the settings landed in the prefix's registry.
+# against the simulated unit (the Linux qz5sim of build/) on COM1, the installer, the program and
+# the uninstaller; then checks that the settings landed in the prefix's registry.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 work="$root/build-windows"
@@ -49,13 +49,25 @@ printf 'S00600004844521B\r\nS107003000144ED492\r\nS9030000FC\r\n' > "$e2e/unit.m
 export QZ5_E2E_FIRMWARE="$(winepath -w "$e2e/unit.m00")"
 ctest --test-dir "$work/app" --output-on-failure -j "$(nproc)"
 
-# The program itself starts and keeps running until it is closed; from its own folder when it has
-# been packaged, so that a DLL missing there shows.
+# The program itself starts and keeps running until it is closed: installed by the installer when
+# there is one (so that a DLL missing from it shows), from the build otherwise.
 program="$work/app/qz5config.exe"
-[ -f "$work/QZ5Config/qz5config.exe" ] && program="$work/QZ5Config/qz5config.exe" && export WINEPATH=
+installed="$WINEPREFIX/drive_c/Program Files/Tavrin/QZ5 Config"
+installer=$(ls "$work"/QZ5Config-*-setup.exe 2>/dev/null | head -1)
+if [ -n "$installer" ]; then
+  wine "$installer" /S && wineserver -w
+  [ -f "$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/QZ5 Config.lnk" ] ||
+    { echo "the installer made no Start-menu entry"; exit 1; }
+  program="$installed/qz5config.exe"
+  export WINEPATH=
+fi
 status=0
 timeout 15 wine "$program" > "$e2e/qz5config.log" 2>&1 || status=$?
 [ "$status" -eq 124 ] || { echo "qz5config.exe ended by itself (status $status):"; cat "$e2e/qz5config.log"; exit 1; }
+if [ -n "$installer" ]; then
+  wine "$installed/uninstall.exe" /S && wineserver -w
+  [ ! -e "$installed/qz5config.exe" ] || { echo "the uninstaller left the program behind"; exit 1; }
+fi
 
 wine reg query 'HKCU\Software\Tavrin\QZ5Config' | tee "$e2e/registry.txt"
 grep -qi 'spath' "$e2e/registry.txt" && grep -qi 'port.*REG_DWORD' "$e2e/registry.txt" ||
