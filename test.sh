@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds and runs every test: once in a plain build, once with
-# AddressSanitizer and UndefinedBehaviorSanitizer, and the Qt-free link and simulated-unit tests
-# once more with ThreadSanitizer.
+# AddressSanitizer and UndefinedBehaviorSanitizer, the Qt-free link and simulated-unit tests
+# once more with ThreadSanitizer, and the Windows build under Wine.
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/install-deps.sh
@@ -28,3 +28,7 @@ run_suite "AddressSanitizer + UndefinedBehaviorSanitizer" build-asan \
 export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
 run_suite "ThreadSanitizer (link and simulated unit)" build-tsan \
   -DCMAKE_BUILD_TYPE=Debug -DQZ5_CORE_ONLY=ON -DQZ5_SANITIZE=thread
+
+echo "=== Windows (cross-built, under Wine) ==="
+scripts/build-windows.sh
+scripts/windows/test-under-wine.sh

@@ -8,6 +8,16 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#ifndef O_BINARY
+#define O_BINARY 0  // POSIX reads every file as bytes; Windows must be told
+#endif
+#ifndef O_CLOEXEC
+#define O_CLOEXEC 0  // Windows passes no handles to the programs this one starts
+#endif
+#ifndef O_NONBLOCK
+#define O_NONBLOCK 0  // Windows opens no pipe by a path that a file dialog gives
+#endif
+
 namespace qz5::firmware {
 namespace {
 
@@ -15,7 +25,7 @@ namespace {
 class FileReader {
 public:
     // Non-blocking: opening a pipe must not wait for a writer.
-    explicit FileReader(const std::string& path) : fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)) {}
+    explicit FileReader(const std::string& path) : fd_(::open(path.c_str(), O_RDONLY | O_BINARY | O_CLOEXEC | O_NONBLOCK)) {}
     ~FileReader()
     {
         if (fd_ >= 0)

@@ -1,14 +1,12 @@
 #include "link/SerialPort.h"
 
-#include "config/DecimalText.h"
 #include "link/LineRate.h"
+#include "link/SerialPortCalls.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
-#include <condition_variable>
 #include <cstdint>
-#include <mutex>
 #include <optional>
 
 #include <fcntl.h>
@@ -121,55 +119,6 @@ Clock::time_point After(Clock::time_point start, int milliseconds)
 }
 
 }  // namespace
-
-PortTimeouts TimeoutsForBaudText(std::string_view baudText)
-{
-    const int baud = config::ReadWholeNumber(baudText).value_or(4800);
-    if (baud < 4800)
-        return {30, 10, 50, 100, 5000};
-    if (baud < 19200)
-        return {30, 1, 10, 50, 5000};
-    return {10, 1, 1, 1, 2000};
-}
-
-int LineRateForBaudText(std::string_view baudText)
-{
-    return config::ReadWholeNumber(baudText).value_or(115200);
-}
-
-struct SerialPort::Usage {
-    std::mutex mutex;
-    std::condition_variable idle;
-    int calls = 0;
-    bool closed = false;
-};
-
-// Holds the descriptors open for the length of one call: Close() waits until no call holds them.
-class SerialPort::Call {
-public:
-    explicit Call(Usage& usage) : usage_(usage)
-    {
-        const std::lock_guard lock(usage_.mutex);
-        admitted_ = !usage_.closed;
-        usage_.calls += admitted_ ? 1 : 0;
-    }
-    ~Call()
-    {
-        if (!admitted_)
-            return;
-        const std::lock_guard lock(usage_.mutex);
-        if (--usage_.calls == 0)
-            usage_.idle.notify_all();
-    }
-    Call(const Call&) = delete;
-    Call& operator=(const Call&) = delete;
-
-    bool admitted() const { return admitted_; }
-
-private:
-    Usage& usage_;
-    bool admitted_ = false;
-};
 
 std::unique_ptr<SerialPort> SerialPort::Open(const std::string& devicePath, int lineRate,
                                              const PortTimeouts& timeouts, OpenFailure* failure)

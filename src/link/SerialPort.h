@@ -45,8 +45,9 @@ int LineRateForBaudText(std::string_view baudText);
 // the read total has passed, so no reader spins.
 class SerialPort {
 public:
-    // Opens devicePath read/write for exclusive use (TIOCEXCL and flock), applies raw 8N1 at
-    // lineRate (any rate; rates without a B constant go through termios2) and the time-outs.
+    // Opens devicePath read/write for exclusive use (TIOCEXCL and flock; on Windows the system's
+    // own), applies raw 8N1 at lineRate (any rate; on Linux rates without a B constant go through
+    // termios2) and the time-outs.
     // Returns nullptr on any failure, leaving nothing open, and tells `failure` where it failed.
     static std::unique_ptr<SerialPort> Open(const std::string& devicePath, int lineRate,
                                             const PortTimeouts& timeouts, OpenFailure* failure = nullptr);
@@ -71,10 +72,17 @@ private:
     struct Usage;  // the calls in progress and the closed mark
     class Call;    // admits one Read or Write, or refuses it once the port is closed
 
+#ifdef _WIN32
+    SerialPort(void* device, void* wake, const PortTimeouts& timeouts);
+
+    void* device_;  // the Win32 HANDLE of the device; closed only when no call is using it
+    void* wake_;    // an event that Close() sets to end the wait of a read on a line gone down
+#else
     SerialPort(int fd, int wakeFd, const PortTimeouts& timeouts);
 
     int fd_;      // the device; closed only when no call is using it
     int wakeFd_;  // an eventfd that Close() signals to wake the calls in progress
+#endif
     PortTimeouts timeouts_;
     std::unique_ptr<Usage> usage_;
     std::atomic<bool> lineDown_{false};

@@ -1,21 +1,19 @@
 #include "link/SessionLog.h"
 
 #include <cstdio>
-#include <ctime>
 
 namespace qz5::link {
 
 std::string IsoUtcMilliseconds(SessionLog::Time time)
 {
     using namespace std::chrono;
-    const auto sinceEpoch = time.time_since_epoch();
-    const std::time_t seconds = duration_cast<std::chrono::seconds>(sinceEpoch).count();
-    const auto milliseconds = duration_cast<std::chrono::milliseconds>(sinceEpoch).count() % 1000;
-    std::tm utc{};
-    gmtime_r(&seconds, &utc);
+    const auto day = floor<days>(time);
+    const year_month_day date{day};
+    const hh_mm_ss clock{floor<milliseconds>(time - day)};
     char text[64];  // room for any year the formatter could be handed
-    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", utc.tm_year + 1900, utc.tm_mon + 1,
-                  utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec, int(milliseconds));
+    std::snprintf(text, sizeof text, "%04d-%02u-%02uT%02d:%02d:%02d.%03dZ", int(date.year()), unsigned(date.month()),
+                  unsigned(date.day()), int(clock.hours().count()), int(clock.minutes().count()),
+                  int(clock.seconds().count()), int(clock.subseconds().count()));
     return text;
 }
 

@@ -1,8 +1,7 @@
 #include "settings/AccessLevels.h"
 
-#include "settings/IniSettingsFile.h"
+#include "settings/MachineAccess.h"
 
-#include <QStringList>
 #include <algorithm>
 #include <charconv>
 #include <mutex>
@@ -48,8 +47,7 @@ void InitSodium()
     });
 }
 
-// An administrator replaces a level's code in the machine-wide settings file, Tavrin/QZ5Config.ini
-// in the first folder of $XDG_CONFIG_DIRS (by default /etc/xdg/Tavrin/QZ5Config.ini):
+// An administrator replaces a level's code in the machine-wide store (MachineAccess.h):
 //
 //   [access]
 //   level1="$argon2id$v=19$m=65536,t=2,p=1$...$..."
@@ -57,12 +55,7 @@ void InitSodium()
 // The value is any crypto_pwhash_str verifier, e.g. made with libsodium's crypto_pwhash_str or
 // with the `argon2` tool in its encoded form. Unquoted, the commas of a verifier make it read as a
 // list; joined, the parts give it back.
-QString MachineFilePath()
-{
-    const QStringList folders = qEnvironmentVariable("XDG_CONFIG_DIRS").split(QLatin1Char(':'), Qt::SkipEmptyParts);
-    return (folders.isEmpty() ? QStringLiteral("/etc/xdg") : folders.front()) + QStringLiteral("/Tavrin/QZ5Config.ini");
-}
-
+//
 // Every code check runs each level's verifier, so its cost is bounded: at most 256 MiB, and at
 // most the work of libsodium's "moderate" limits (3 passes over 256 MiB).
 constexpr std::uint64_t kMaxMemoryKiB = 256 * 1024;
@@ -92,11 +85,6 @@ std::optional<std::string> VerifierProblem(const std::string& text)
     return std::nullopt;
 }
 
-std::string ValueText(const IniValue& value)
-{
-    return value.kind == IniValue::Kind::Other ? std::string() : value.text;
-}
-
 std::size_t IndexOfLevel(int level)
 {
     const auto found = std::find(AccessCodes::kLevels.begin(), AccessCodes::kLevels.end(), level);
@@ -120,29 +108,25 @@ AccessCodes AccessCodes::Load()
 {
     InitSodium();
     AccessCodes codes;
-    const IniSettingsFile machine(MachineFilePath());
-    const std::string file = "The access file " + machine.Path().toStdString();
-    if (const auto& problem = machine.ReadProblem()) {
-        const std::string what = problem->line == 0 ? " cannot be read: "
-                                                    : " is damaged at line " + std::to_string(problem->line) + ": ";
-        codes.loadProblem_ = file + what + problem->reason.toStdString() +
-                             ". No access code is accepted until the file is mended.";
-        return codes;  // every level shut: the file may have replaced any of them
+    const MachineAccess machine = MachineAccess::Read();
+    if (const auto& problem = machine.Problem()) {
+        codes.loadProblem_ = machine.Source() + *problem + ". No access code is accepted until the file is mended.";
+        return codes;  // every level shut: the store may have replaced any of them
     }
     std::string refused;
     for (std::size_t i = 0; i < kLevels.size(); ++i) {
         const std::string key = "level" + std::to_string(kLevels[i]);
-        const auto value = machine.Text().Find("access", key);
+        const auto value = machine.Find(key);
         if (!value) {
             codes.verifiers_[i] = kBuiltInVerifiers[i];
-        } else if (const auto problem = VerifierProblem(ValueText(*value))) {
-            refused += " Line " + std::to_string(value->line) + ": " + key + " " + *problem + ".";
+        } else if (const auto problem = VerifierProblem(value->text)) {
+            refused += " " + value->where + ": " + key + " " + *problem + ".";
         } else {
-            codes.verifiers_[i] = ValueText(*value);
+            codes.verifiers_[i] = value->text;
         }
     }
     if (!refused.empty())
-        codes.loadProblem_ = file + " holds levels that no code can enter." + refused;
+        codes.loadProblem_ = machine.Source() + " holds levels that no code can enter." + refused;
     return codes;
 }
 

@@ -1,7 +1,5 @@
 #include "settings/SettingsStore.h"
 
-#include <QComboBox>
-#include <QLineEdit>
 #include <QRegularExpression>
 #include <QStandardPaths>
 
@@ -9,9 +7,6 @@ namespace qz5::settings {
 
 namespace {
 
-constexpr int kWriteMode = 1;
-constexpr int kMaxFilePathLength = 259;  // 260 bytes with the end mark, the limit "spath" has always had
-const QString kFilePathName = QStringLiteral("spath");
 constexpr std::string_view kPortsGroup = "ports";
 
 // Worked out on every use: the folder follows $XDG_CONFIG_HOME as it is now.
@@ -19,16 +14,6 @@ QString UserFilePath()
 {
     return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
            + QStringLiteral("/Tavrin/QZ5Config.ini");
-}
-
-SettingsError InvalidType(const QString& name)
-{
-    return SettingsError(QStringLiteral("Invalid data type for '%1'").arg(name).toStdString());
-}
-
-SettingsError WriteFailed(const QString& name, const QString& reason)
-{
-    return SettingsError(QStringLiteral("Failed to set data for '%1': %2").arg(name, reason).toStdString());
 }
 
 // An INI file holds text: an integer value is text that is a whole 32-bit number.
@@ -61,6 +46,8 @@ QString DescribeReadProblem(const IniSettingsFile& file)
 
 SettingsStore::SettingsStore() : file_(UserFilePath()) {}
 
+SettingsStore::~SettingsStore() = default;
+
 std::optional<IniValue> SettingsStore::StoredValue(const QString& name) const
 {
     return file_.Text().Find("", name.toStdString());
@@ -73,7 +60,7 @@ std::optional<int> SettingsStore::ReadInt(const QString& name) const
         return std::nullopt;
     if (const auto number = WholeNumber(*value))
         return number;
-    throw InvalidType(name);
+    throw InvalidDataType(name);
 }
 
 std::optional<QString> SettingsStore::ReadString(const QString& name) const
@@ -83,14 +70,14 @@ std::optional<QString> SettingsStore::ReadString(const QString& name) const
         return std::nullopt;
     // Unquoted "a, b" reads as a list, "@ByteArray(...)" as bytes: neither is plain text.
     if (value->kind != IniValue::Kind::Text)
-        throw InvalidType(name);
+        throw InvalidDataType(name);
     return QString::fromStdString(value->text);
 }
 
 void SettingsStore::Write(const QString& name, const QString& text)
 {
     if (const QString failure = file_.SetTopLevel(name.toLower(), text); !failure.isEmpty())
-        throw WriteFailed(name, failure);
+        throw FailedToSetData(name, failure);
 }
 
 void SettingsStore::WriteInt(const QString& name, int value)
@@ -116,51 +103,6 @@ std::map<std::string, std::string> SettingsStore::PortEntries() const
 QString SettingsStore::LoadProblem() const
 {
     return DescribeReadProblem(file_);
-}
-
-void PersistComboIndex(QComboBox* box, int mode, int fallback)
-{
-    SettingsStore store;
-    if (mode == kWriteMode) {
-        store.WriteInt(box->objectName(), box->currentIndex());
-        return;
-    }
-    box->setCurrentIndex(store.ReadInt(box->objectName()).value_or(fallback));
-}
-
-void PersistEditText(QLineEdit* edit, int mode)
-{
-    SettingsStore store;
-    if (mode == kWriteMode) {
-        store.WriteString(edit->objectName(), edit->text());
-        return;
-    }
-    edit->setText(store.ReadString(edit->objectName()).value_or(QString()));
-}
-
-std::optional<QString> RestoreFilePath()
-{
-    const SettingsStore store;
-    if (!store.LoadProblem().isEmpty())
-        return std::nullopt;
-    try {
-        const QString path = store.ReadString(kFilePathName).value_or(QString());
-        return path.size() <= kMaxFilePathLength ? path : QString();
-    } catch (const SettingsError&) {
-        return QString();  // the path is taken as text or not at all, whatever its type
-    }
-}
-
-bool SaveFilePath(const QString& path)
-{
-    if (path.size() > kMaxFilePathLength)
-        return false;
-    try {
-        SettingsStore().WriteString(kFilePathName, path);
-        return true;
-    } catch (const SettingsError&) {
-        return false;
-    }
 }
 
 }  // namespace qz5::settings

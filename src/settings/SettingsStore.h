@@ -4,12 +4,15 @@
 
 #include <QString>
 #include <map>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
 
 class QComboBox;
 class QLineEdit;
+class QSettings;
+class QVariant;
 
 namespace qz5::settings {
 
@@ -19,15 +22,19 @@ class SettingsError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
+SettingsError InvalidDataType(const QString& name);
+SettingsError FailedToSetData(const QString& name, const QString& reason);
 
 // The user's settings file, $XDG_CONFIG_HOME/Tavrin/QZ5Config.ini. Top-level values are written
 // with lower-case names and every name is matched without regard to case, as the Windows registry
 // does. Comments (";" or "#") and a byte-order mark are allowed, and a change rewrites only its
 // own line. A file that cannot be read, is too large or holds garbage gives the defaults and is
-// never written over. The file is the Linux store; on Windows the registry takes its place.
+// never written over. The file is the Linux store; on Windows the registry key
+// HKEY_CURRENT_USER\Software\Tavrin\QZ5Config takes its place, with integers as REG_DWORD values.
 class SettingsStore {
 public:
     SettingsStore();
+    ~SettingsStore();
 
     // Nothing when the value is absent; SettingsError when it has the wrong type.
     std::optional<int> ReadInt(const QString& name) const;
@@ -44,10 +51,16 @@ public:
     QString LoadProblem() const;
 
 private:
+#ifdef _WIN32
+    std::optional<QString> StoredName(const QString& name) const;
+    void WriteValue(const QString& name, const QVariant& value);
+    std::unique_ptr<QSettings> registry_;
+#else
     std::optional<IniValue> StoredValue(const QString& name) const;
     void Write(const QString& name, const QString& text);
 
     IniSettingsFile file_;
+#endif
 };
 
 // Keep a control's value under the control's objectName: mode 1 writes, any other value reads.

@@ -315,5 +315,23 @@ TEST(UnitLoader, AUnitThatRestartsIntoItsLoaderTakesADownloadAndThenRunsAgain)
     EXPECT_THAT(port.ask("Get ID?\n"), HasSubstr("Copyright"));
 }
 
+// The programming window wakes a unit that was streaming: its loader must answer with nothing
+// of the old stream in between.
+TEST(UnitLoader, AStreamingUnitFallsSilentInItsLoaderAndStreamsAgainAfterTheDownload)
+{
+    UnitOptions options;
+    options.restartsIntoLoader = true;
+    SimulatedUnit unit(options);
+    TestPort port(unit.devicePath(), B115200);
+    port.readUntil(" MPH\r\n");
+
+    port.send("A");
+    EXPECT_THAT(port.readUntil("OK"), ::testing::EndsWith("OK"));
+    EXPECT_EQ(port.readOnce(1000ms), "") << "no speed line from the loader";
+    EXPECT_EQ(port.ask("Download Request\r"), "DATA");
+    port.send("S9030000FC\r");
+    EXPECT_THAT(port.readUntil(" MPH\r\n"), ::testing::AllOf(StartsWith("y\r"), HasSubstr(" MPH\r\n")));
+}
+
 }  // namespace
 }  // namespace qz5::sim::test

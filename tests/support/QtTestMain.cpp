@@ -2,17 +2,16 @@
 // profile (user and machine-wide) in a fresh temporary folder, so no test sees the user's files.
 #include <QApplication>
 #include <QTemporaryDir>
-#include <cstdlib>
 #include <gtest/gtest.h>
 
 int main(int argc, char** argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
-    if (!std::getenv("QT_QPA_PLATFORM"))
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir profile;
-    setenv("XDG_CONFIG_HOME", (profile.path() + "/user").toLocal8Bit().constData(), 1);
-    setenv("XDG_CONFIG_DIRS", (profile.path() + "/machine").toLocal8Bit().constData(), 1);
+    qputenv("XDG_CONFIG_HOME", (profile.path() + "/user").toLocal8Bit());
+    qputenv("XDG_CONFIG_DIRS", (profile.path() + "/machine").toLocal8Bit());
     QApplication app(argc, argv);
     return RUN_ALL_TESTS();
 }

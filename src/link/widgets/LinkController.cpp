@@ -174,7 +174,7 @@ void LinkController::ShowPortDevicesAsTips(const PortMap& map)
 {
     auto* port = form_.Controls().Port;
     for (int i = 0; i < port->count(); ++i) {
-        const auto device = map.DeviceFor(port->itemText(i).toStdString());
+        const auto device = map.ShownDeviceFor(port->itemText(i).toStdString());
         port->setItemData(i, device ? QString::fromStdString(*device) : tr("no device on this machine"),
                           Qt::ToolTipRole);
     }
