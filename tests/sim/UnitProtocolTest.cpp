@@ -325,8 +325,10 @@ TEST(UnitLoader, AStreamingUnitFallsSilentInItsLoaderAndStreamsAgainAfterTheDown
     TestPort port(unit.devicePath(), B115200);
     port.readUntil(" MPH\r\n");
 
-    port.send("A");
-    EXPECT_THAT(port.readUntil("OK"), ::testing::EndsWith("OK"));
+    std::string answer;  // the program sends "A" until the loader answers
+    for (int tries = 0; !answer.ends_with("OK") && tries < 100; ++tries)
+        answer = port.ask("A");
+    EXPECT_THAT(answer, ::testing::EndsWith("OK"));
     EXPECT_EQ(port.readOnce(1000ms), "") << "no speed line from the loader";
     EXPECT_EQ(port.ask("Download Request\r"), "DATA");
     port.send("S9030000FC\r");
