@@ -8,11 +8,18 @@ scripts/install-deps.sh
 
 jobs=$(nproc)
 export QT_QPA_PLATFORM=offscreen
+# A compiler cache, where the machine has one, makes a second run of this script (or a clone of
+# the repository beside this one) build only what changed.
+launcher=()
+if command -v ccache > /dev/null; then
+  launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+  export CCACHE_BASEDIR=$PWD CCACHE_NOHASHDIR=1
+fi
 
 run_suite() {  # name, build dir, cmake options...
   local name=$1 dir=$2; shift 2
   echo "=== $name ==="
-  cmake -S . -B "$dir" -G Ninja "$@" > /dev/null
+  cmake -S . -B "$dir" -G Ninja "${launcher[@]}" "$@" > /dev/null
   cmake --build "$dir" -j "$jobs"
   ctest --test-dir "$dir" --output-on-failure -j "$jobs"
 }

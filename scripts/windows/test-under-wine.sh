@@ -53,7 +53,7 @@ ctest --test-dir "$work/app" --output-on-failure -j "$(nproc)"
 # there is one (so that a DLL missing from it shows), from the build otherwise.
 program="$work/app/qz5config.exe"
 installed="$WINEPREFIX/drive_c/Program Files/Tavrin/QZ5 Config"
-installer=$(ls "$work"/QZ5Config-*-setup.exe 2>/dev/null | head -1)
+installer=$(ls "$work"/QZ5Config-*-setup.exe 2>/dev/null | head -1 || true)
 if [ -n "$installer" ]; then
   wine "$installer" /S && wineserver -w
   [ -f "$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/QZ5 Config.lnk" ] ||

@@ -81,7 +81,9 @@ std::string DescribeUnmappedPort(std::string_view portName)
            "LPT) in the Device Manager.";
 }
 
-std::string DescribeNoHandshake(std::string_view portName, std::string_view baudText)
+// Windows gives a port to one program at a time, so no other program can have taken the answer.
+std::string DescribeNoHandshake(std::string_view portName, std::string_view baudText,
+                                const std::vector<std::string>& /*otherHolders*/)
 {
     return "The unit on " + std::string(portName) + " did not answer the handshake at " + std::string(baudText) +
            " baud: check the rate and the cable.";

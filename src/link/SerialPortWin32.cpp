@@ -4,6 +4,8 @@
 
 #include "link/SerialPortCalls.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 
 #include <windows.h>
@@ -145,6 +147,27 @@ std::size_t SerialPort::Write(std::string_view bytes)
         && ::GetLastError() != ERROR_OPERATION_ABORTED)
         lineDown_ = true;
     return count;
+}
+
+bool SerialPort::WatchLine(std::chrono::milliseconds duration)
+{
+    const Call call(*usage_);
+    if (!call.admitted())
+        return lineDown_;
+    // A synchronous handle gives no event when its device goes away: look every 100 ms, well
+    // within the second in which a pulled adapter is noticed.
+    constexpr ULONGLONG kLookEvery = 100;
+    const ULONGLONG end = ::GetTickCount64() + ULONGLONG(std::max<std::int64_t>(duration.count(), 0));
+    for (;;) {
+        if (DeviceGone(device_)) {
+            lineDown_ = true;
+            break;
+        }
+        const ULONGLONG now = ::GetTickCount64();
+        if (now >= end || ::WaitForSingleObject(wake_, DWORD(std::min(kLookEvery, end - now))) == WAIT_OBJECT_0)
+            break;
+    }
+    return lineDown_;
 }
 
 void SerialPort::Close()

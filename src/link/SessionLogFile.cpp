@@ -5,10 +5,23 @@
 
 #include <fcntl.h>
 #include <unistd.h>
+#ifdef _WIN32
+#include <io.h>
+#endif
 
 namespace qz5::link {
 
 namespace {
+
+#ifdef _WIN32
+constexpr int kOpenFlags = O_WRONLY | O_CREAT | O_TRUNC | O_BINARY;
+
+bool SyncToDisk(int fd)
+{
+    return ::_commit(fd) == 0;
+}
+#else
+constexpr int kOpenFlags = O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC;
 
 // Flushes the file's data to the disk. A file that cannot be synced (a pipe, a device) is written
 // as far as it goes.
@@ -16,6 +29,7 @@ bool SyncToDisk(int fd)
 {
     return ::fdatasync(fd) == 0 || errno == EINVAL || errno == EROFS;
 }
+#endif
 
 std::string DroppedLine(std::size_t count)
 {
@@ -26,7 +40,7 @@ std::string DroppedLine(std::size_t count)
 
 std::unique_ptr<SessionLogFile> SessionLogFile::Open(const std::string& path, Failed failed, std::string& why)
 {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    const int fd = ::open(path.c_str(), kOpenFlags, 0644);
     if (fd < 0) {
         why = "Unable to log the session to " + path + ": " + std::strerror(errno) + ".";
         return nullptr;
