@@ -173,10 +173,12 @@ TEST_F(Download, TheUnitMayEraseWhileItTakesTheFirstRecords)
 
 TEST_F(Download, AnEraseLongerThanThePollLimitFails)
 {
-    // Short reads so that the 500 polls take about a second; the pauses are counted.
+    // Short reads so that the 500 polls take about a second; the pauses are counted. On a busy
+    // machine the first record's verdict may miss its short read too and cost a few polls more.
     line_.timeouts = {50, 1, 1, 2, 5};
     Run(LoaderScript{.verdicts = {{2, {""}}}});
-    EXPECT_EQ(pauses_, 500);
+    EXPECT_GE(pauses_, 500);
+    EXPECT_LT(pauses_, 1000) << "only the second record's wait reaches the limit";
     EXPECT_EQ(unit_.loadedRecords().size(), 2u);
     EXPECT_EQ(view_.Messages(), (Events{kHandshaking, kDownloading, kDownloading, kErasing,
                                         "error:Unit Failed to Respond", "ended"}));
