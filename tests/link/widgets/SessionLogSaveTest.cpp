@@ -58,7 +58,10 @@ TEST_F(SessionLogSave, WritesEveryLineShownAndMoreWithTimeAndDirection)
     const QString log = QString::fromLatin1(file.readAll());
     for (const QString& line : shown)
         EXPECT_TRUE(log.contains(" RX " + line + "\n")) << line.toStdString();
-    EXPECT_TRUE(log.endsWith(" TX Start\n")) << log.right(200).toStdString();
+    // The last line sent is Start; a speed line the unit wrote before the port closed may follow it.
+    const qsizetype start = log.lastIndexOf(" TX Start\n");
+    ASSERT_GE(start, 0) << log.right(200).toStdString();
+    EXPECT_FALSE(log.mid(start + 1).contains(" TX ")) << log.right(200).toStdString();
     EXPECT_GT(log.count('\n'), shown.size());
 }
 
