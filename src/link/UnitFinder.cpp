@@ -5,6 +5,7 @@
 
 #include "config/ConfigurationBackup.h"
 #include "link/Link.h"
+#include "link/LinuxDevice.h"
 #include "link/PortProblem.h"
 #include "link/Transactions.h"
 
@@ -53,6 +54,12 @@ Attempt TryPort(Link& link, const ScanPort& port, int rate, FinderView& view, co
     OpenFailure failure;
     if (!link.OpenPort(port.devicePath, std::to_string(rate), &failure))
         return HeldElsewhere(failure) ? Attempt::InUse : Attempt::NoUnit;
+    // A program that reads the device without taking it for itself (a terminal, `cat`) must not
+    // have the scan's bytes or its unit's answers taken from it either.
+    if (!LinuxProgramsUsing(port.devicePath, Holders::OtherThanThisOne).empty()) {
+        link.ClosePort();
+        return Attempt::InUse;
+    }
     Attempt result = Attempt::NoUnit;
     if (!stop.stop_requested() && Handshake(link)) {
         AnswerKeeper answers;

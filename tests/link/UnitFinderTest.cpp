@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "OtherHolder.h"
 #include "SimulatedUnit.h"
 #include "link/SerialPort.h"
 #include "link/UnitFinder.h"
@@ -72,19 +73,24 @@ TEST(UnitFinder, ListsEachUnitAtItsRateAndSkipsADeviceHeldElsewhere)
     sim::SimulatedUnit slow(UnitAt(9600, "1111"));
     sim::SimulatedUnit fast(UnitAt(115200, "2222"));
     sim::SimulatedUnit held(UnitAt(9600, "3333"));
+    sim::SimulatedUnit read(UnitAt(9600, "4444"));
     const auto holder = link::SerialPort::Open(held.devicePath(), 9600, {});
     ASSERT_NE(holder, nullptr);
+    const OtherHolder reader(read.devicePath());
 
     RecordingFinderView view;
-    link::FindUnits({{"COM1", slow.devicePath()}, {"COM2", held.devicePath()}, {"COM3", fast.devicePath()}},
+    link::FindUnits({{"COM1", slow.devicePath()}, {"COM2", held.devicePath()}, {"COM3", fast.devicePath()},
+                     {"COM4", read.devicePath()}},
                     {9600, 115200}, view, {});
 
     const std::vector<link::FoundUnit> expected{{"COM1", 9600, "1111", "QZ5-KA-100"},
                                                 {"COM3", 115200, "2222", "QZ5-KA-100"}};
     EXPECT_EQ(view.found, expected);
     EXPECT_EQ(view.events, (std::vector<std::string>{"try COM1 9600", "try COM2 9600", "in use COM2",
-                                                     "try COM3 9600", "try COM3 115200"}));
+                                                     "try COM3 9600", "try COM3 115200",
+                                                     "try COM4 9600", "in use COM4"}));
     EXPECT_EQ(held.received(), "");
+    EXPECT_EQ(read.received(), "");
     // The unit found is left streaming, as the scan found it before quieting it.
     EXPECT_TRUE(slow.waitForReceived("Get ID?\nStart\n", 10s));
 }
