@@ -79,13 +79,17 @@ FindUnitWindow::FindUnitWindow(TForm1& form, LinkController& link)
       trying_(new QLabel(this)),
       progress_(new QProgressBar(this)),
       units_(new QTreeWidget(this)),
-      cancel_(new QPushButton(tr("&Cancel"), this)),
+      cancel_(new QPushButton(tr("Ca&ncel"), this)),
       connect_(new QPushButton(tr("C&onnect"), this))
 {
     setObjectName(QStringLiteral("FindUnitWindow"));
     setWindowTitle(tr("Find Unit"));
     auto* listLabel = new QLabel(tr("&Units that answered:"), this);
     listLabel->setBuddy(units_);
+    // A list takes no name from its label by itself; its label's caption never changes.
+    units_->setAccessibleName(listLabel->text().remove(QLatin1Char('&')));
+    // The progress bar is announced by the line that says what is being tried.
+    trying_->setBuddy(progress_);
     units_->setHeaderLabels({tr("Port"), tr("Rate"), tr("Serial Number"), tr("Product Code")});
     units_->setRootIsDecorated(false);
     units_->header()->setSectionResizeMode(QHeaderView::ResizeToContents);

@@ -1,8 +1,10 @@
 // The Find Unit window: a scan lists the unit, and Connect connects at the rate it answered at.
 
+#include <QAccessible>
 #include <QAction>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
@@ -48,6 +50,11 @@ TEST_F(FindUnitWindowTest, ConnectsToTheUnitFoundAtItsRate)
     const QTreeWidgetItem* found = units->topLevelItem(0);
     EXPECT_EQ(QStringList({found->text(0), found->text(1), found->text(2), found->text(3)}),
               QStringList({"COM1", "19200", "4321", "QZ5-KA-100"}));
+
+    // The progress bar is announced by the line beside it, the list by its label.
+    auto* progress = finder->findChild<QProgressBar*>();
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(progress)->text(QAccessible::Name), "1 unit answered.");
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(units)->text(QAccessible::Name), "Units that answered:");
 
     unit.clearReceived();
     units->setFocus();
