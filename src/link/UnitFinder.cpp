@@ -1,6 +1,5 @@
 #include "link/UnitFinder.h"
 
-#include <cerrno>
 #include <string>
 
 #include "config/ConfigurationBackup.h"
@@ -39,12 +38,6 @@ public:
     config::UnitReport report;
 };
 
-bool HeldElsewhere(const OpenFailure& failure)
-{
-    return failure.step == OpenFailure::Step::ExclusiveUse ||
-           (failure.step == OpenFailure::Step::Open && failure.error == EBUSY);
-}
-
 enum class Attempt { NoUnit, Found, InUse };
 
 // One port at one rate. The caller's stop request closes the port, which wakes a read under way;
@@ -53,7 +46,7 @@ Attempt TryPort(Link& link, const ScanPort& port, int rate, FinderView& view, co
 {
     OpenFailure failure;
     if (!link.OpenPort(port.devicePath, std::to_string(rate), &failure))
-        return HeldElsewhere(failure) ? Attempt::InUse : Attempt::NoUnit;
+        return HeldByAnotherProgram(failure) ? Attempt::InUse : Attempt::NoUnit;
     // A program that reads the device without taking it for itself (a terminal, `cat`) must not
     // have the scan's bytes or its unit's answers taken from it either.
     if (!LinuxProgramsUsing(port.devicePath, Holders::OtherThanThisOne).empty()) {
