@@ -3,6 +3,7 @@
 #include "config/widgets/BackupMenu.h"
 #include "firmware/widgets/ProgramMenu.h"
 #include "firmware/widgets/TProgramForm.h"
+#include "link/widgets/FindUnitWindow.h"
 #include "link/widgets/LinkController.h"
 #include "link/widgets/SessionLogMenu.h"
 #include "services/widgets/DeviceServices.h"
@@ -29,6 +30,7 @@ int main(int argc, char** argv)
     qz5::services::DeviceServices services(mainWindow, link);
     new qz5::config::BackupMenu(mainWindow, link);
     new qz5::link::SessionLogMenu(mainWindow, link.link());
+    new qz5::link::FindUnitWindow(mainWindow, link);
     qz5::firmware::AttachProgramMenu(mainWindow, link, *programWindow);
 
     mainWindow.show();

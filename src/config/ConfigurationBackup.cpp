@@ -130,6 +130,11 @@ std::string ProductCodeOf(const UnitReport& report)
     return IdentityValue(report, "product code");
 }
 
+std::string SerialNumberOf(const UnitReport& report)
+{
+    return IdentityValue(report, "serial number");
+}
+
 std::string WithChecksum(std::string body)
 {
     const std::string checksum = Checksum(body);
@@ -140,7 +145,7 @@ std::string WriteBackup(const Backup& backup)
 {
     std::string body(kHeading);
     body += "Saved: " + backup.savedAt + "\n";
-    body += "Serial Number: " + IdentityValue(backup.report, "serial number") + "\n";
+    body += "Serial Number: " + SerialNumberOf(backup.report) + "\n";
     body += "Product Code: " + ProductCodeOf(backup.report) + "\n";
     body += Section("Configuration answer", backup.report.configuration);
     body += Section("Identity answer", backup.report.identity);

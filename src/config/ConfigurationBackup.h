@@ -42,4 +42,7 @@ std::string WithChecksum(std::string body);
 // The product code an identity answer gives, or the empty text.
 std::string ProductCodeOf(const UnitReport& report);
 
+// The serial number an identity answer gives, or the empty text.
+std::string SerialNumberOf(const UnitReport& report);
+
 }  // namespace qz5::config

@@ -50,6 +50,12 @@ std::string OpenRefused(const OpenFailure& failure, std::string_view portName, c
 
 }  // namespace
 
+bool HeldByAnotherProgram(const OpenFailure& failure)
+{
+    return failure.step == OpenFailure::Step::ExclusiveUse ||
+           (failure.step == OpenFailure::Step::Open && failure.error == EBUSY);
+}
+
 std::string DescribeOpenFailure(const OpenFailure& failure, std::string_view portName,
                                 const std::string& devicePath, int lineRate)
 {

@@ -29,6 +29,10 @@ struct ConnectProblem {
 std::string DescribeOpenFailure(const OpenFailure& failure, std::string_view portName,
                                 const std::string& devicePath, int lineRate);
 
+// Whether opening failed because another program holds the device (on Windows also a refused
+// access, which is what the system answers for a port held elsewhere).
+bool HeldByAnotherProgram(const OpenFailure& failure);
+
 // The line for a port name that maps to no device at all.
 std::string DescribeUnmappedPort(std::string_view portName);
 

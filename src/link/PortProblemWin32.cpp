@@ -57,6 +57,22 @@ std::string OpenRefused(const OpenFailure& failure, std::string_view portName, c
 
 }  // namespace
 
+bool HeldByAnotherProgram(const OpenFailure& failure)
+{
+    if (failure.step == OpenFailure::Step::ExclusiveUse)
+        return true;
+    if (failure.step != OpenFailure::Step::Open)
+        return false;
+    switch (failure.error) {
+    case ERROR_ACCESS_DENIED:
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_BUSY:
+        return true;
+    default:
+        return false;
+    }
+}
+
 std::string DescribeOpenFailure(const OpenFailure& failure, std::string_view portName,
                                 const std::string& devicePath, int lineRate)
 {

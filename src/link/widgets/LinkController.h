@@ -49,6 +49,8 @@ public:
     void RunTransaction(std::function<void()> job);
     // Runs `change` on the window thread and returns once it is done (at once on that thread).
     void RunOnWindow(const std::function<void()>& change);
+    // The COM names and their devices as the settings store maps them now.
+    static PortMap CurrentPortMap();
 
 signals:
     void TransactionFinished();
@@ -74,7 +76,6 @@ private:
     // A line of the program's own, after what was received before it.
     void AppendOwnLine(const QString& line);
     void RememberSelectedSerial();
-    static PortMap CurrentPortMap();
     void ShowPortDevicesAsTips(const PortMap& map);
     void SetStatus(const QString& text);
     void SetConnectCaption(const QString& caption);
