@@ -12,6 +12,7 @@
 #include "SimulatedUnit.h"
 #include "WindowBench.h"
 #include "app/TForm1.h"
+#include "app/Subsystems.h"
 #include "config/widgets/BackupMenu.h"
 #include "link/widgets/LinkController.h"
 
@@ -50,7 +51,7 @@ int main(int argc, char** argv)
     TForm1 window;
     window.show();
     link::LinkController controller(window);
-    auto* menu = new config::BackupMenu(window, controller);
+    auto* menu = app::AttachBackupMenu(window, controller);
     bench::Serve(300);  // the first paint
     window.findChild<QPushButton*>(QStringLiteral("Connect"))->click();
     if (!bench::WaitForTransaction(controller) || !window.Connected()) {

@@ -17,6 +17,7 @@
 #include "WindowBench.h"
 #include "app/TForm1.h"
 #include "link/widgets/LinkController.h"
+#include "app/Subsystems.h"
 #include "services/widgets/SpeedPlotWindow.h"
 
 namespace {
@@ -90,7 +91,7 @@ RunFigures RunAt(bench::TimedApplication& application, const bench::WindowProfil
     TForm1 window;
     window.show();
     link::LinkController controller(window);
-    services::SpeedPlotWindow* plot = services::AttachSpeedPlot(window, controller);
+    services::SpeedPlotWindow* plot = app::AttachSpeedPlot(window, controller);
     application.Watch([plot](const QObject* receiver) {
         for (; receiver != nullptr; receiver = receiver->parent())
             if (receiver == plot)

@@ -1,50 +1,42 @@
 #include "app/ConnectedControls.h"
 
-#include <iterator>
-#include <vector>
-
 #include "config/SettingBindings.h"
+#include "config/widgets/SettingsControls.h"
+#include "forms/TabPages.h"
+#include "ui_TForm1.h"
 
 namespace qz5::app {
 
 namespace {
 
-// Short names keep the table readable: kOn follows the link, kOff the reverse.
+// Short names keep the list readable: kOn follows the link, kOff the reverse.
 constexpr UsableWhile kOn = UsableWhile::Connected;
 constexpr UsableWhile kOff = UsableWhile::Disconnected;
 
-// The controls of the link, the device services and the unit's buttons, in the order they are
-// switched.
-constexpr ConnectedControl kConnectedControls[] = {
-    {"OK", kOn}, {"Defaults", kOn}, {"Reboot", kOn}, {"Port", kOff}, {"Baud", kOff}, {"GetDate", kOn},
-    {"GetPCDate", kOn}, {"SetDate", kOn}, {"Radar_Label", kOn}, {"ViewConfig", kOn}, {"Start", kOn},
-    {"Stop", kOn}, {"LogStatus", kOn}, {"LogTest", kOn}, {"LogTestRepeat", kOn}, {"LogGet", kOn},
-    {"LogReset", kOn}, {"GetID", kOn}, {"RegetInfo", kOn}, {"Calibrate", kOn}, {"ClearFlash", kOn},
-    {"TimeBut", kOn}, {"SelectedSerial", kOn}, {"SerialNumEntry", kOn}, {"SerialNumList", kOn},
-    {"AddSerialNum", kOn}, {"DeleteSelected", kOn},
-};
-
-// The buttons and other controls above, then every setting that the binding table lets the user
-// change while connected.
-std::vector<ConnectedControl> AllConnectedControls()
-{
-    std::vector<ConnectedControl> all(std::begin(kConnectedControls), std::end(kConnectedControls));
-    for (const config::SettingBinding& binding : config::SettingBindings()) {
-        if (!binding.usableWhileConnected)
-            continue;
-        for (const config::RadioChoice& choice : binding.choices)
-            all.push_back({choice.control, kOn});
-        for (std::string_view control : binding.controls)
-            all.push_back({control, kOn});
-    }
-    return all;
-}
-
 }  // namespace
 
-std::span<const ConnectedControl> ConnectedControls()
+std::vector<ConnectedControl> ConnectedControls(const Ui::TForm1& window, const forms::TabPages& pages,
+                                                const config::SettingsControls& settings)
 {
-    static const std::vector<ConnectedControl> all = AllConnectedControls();
+    const Ui::TimeDatePage& clock = pages.timeDate->ui();
+    const Ui::LogsPage& logs = pages.logs->ui();
+    const Ui::MasterPage& master = pages.master->ui();
+    std::vector<ConnectedControl> all = {
+        {window.OK, kOn}, {window.Defaults, kOn}, {window.Reboot, kOn}, {window.Port, kOff},
+        {window.Baud, kOff}, {clock.GetDate, kOn}, {clock.GetPCDate, kOn}, {clock.SetDate, kOn},
+        {window.Radar_Label, kOn}, {pages.debug->ui().ViewConfig, kOn}, {window.Start, kOn},
+        {window.Stop, kOn}, {logs.LogStatus, kOn}, {logs.LogTest, kOn}, {logs.LogTestRepeat, kOn},
+        {logs.LogGet, kOn}, {logs.LogReset, kOn}, {pages.cas->ui().GetID, kOn}, {window.RegetInfo, kOn},
+        {pages.tlx->ui().Calibrate, kOn}, {pages.cas->ui().ClearFlash, kOn}, {clock.TimeBut, kOn},
+        {master.SelectedSerial, kOn}, {master.SerialNumEntry, kOn}, {master.SerialNumList, kOn},
+        {master.AddSerialNum, kOn}, {master.DeleteSelected, kOn},
+    };
+    for (const config::SettingBinding& binding : config::SettingBindings()) {
+        if (binding.usableWhileConnected) {
+            for (QWidget* control : settings.ControlsOf(binding))
+                all.push_back({control, kOn});
+        }
+    }
     return all;
 }
 

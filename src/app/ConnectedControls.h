@@ -1,7 +1,17 @@
 #pragma once
 
-#include <span>
-#include <string_view>
+#include <vector>
+
+class QWidget;
+namespace Ui {
+class TForm1;
+}
+namespace qz5::config {
+class SettingsControls;
+}
+namespace qz5::forms {
+struct TabPages;
+}
 
 namespace qz5::app {
 
@@ -9,12 +19,14 @@ namespace qz5::app {
 enum class UsableWhile { Connected, Disconnected };
 
 struct ConnectedControl {
-    std::string_view name;  // the control's objectName
+    QWidget* control;
     UsableWhile usableWhile;
 };
 
-// Every control whose enabled state follows the link, in the order it is switched. Controls not
-// listed keep the state their form gives them.
-std::span<const ConnectedControl> ConnectedControls();
+// Every control whose enabled state follows the link, in the order it is switched: the controls of
+// the link, the device services and the unit's buttons, then every setting that the binding table
+// lets the user change while connected. Controls not listed keep the state their form gives them.
+std::vector<ConnectedControl> ConnectedControls(const Ui::TForm1& window, const forms::TabPages& pages,
+                                                const config::SettingsControls& settings);
 
 }  // namespace qz5::app

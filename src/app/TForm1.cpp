@@ -2,12 +2,11 @@
 
 #include "about/Version.h"
 #include "app/ActionGate.h"
-#include "app/ConnectedControls.h"
-#include "app/ControlLookup.h"
 #include "app/ErrorBox.h"
 #include "app/PageShelf.h"
-#include "app/TabPages.h"
+#include "config/widgets/ConfigurationReport.h"
 #include "config/widgets/SettingsControls.h"
+#include "forms/TabPages.h"
 #include "settings/AccessLevelView.h"
 #include "settings/SettingsStore.h"
 #include "ui_TForm1.h"
@@ -19,11 +18,9 @@
 #include <QMenu>
 #include <QScreen>
 #include <QShortcut>
-#include <cassert>
 #include <initializer_list>
 
 using qz5::app::ConnectedControl;
-using qz5::app::ConnectedControls;
 using qz5::app::OutputPane;
 using qz5::app::ShowErrorBox;
 using qz5::app::UsableWhile;
@@ -109,7 +106,7 @@ void TForm1::BuildWindow()
     statusText_->setObjectName(QStringLiteral("StatusText"));
     ui_->Status->addWidget(statusText_, 1);
 
-    tabPages_ = std::make_unique<qz5::app::TabPages>(qz5::app::AddTabPages(ui_->PageControl1));
+    tabPages_ = std::make_unique<qz5::forms::TabPages>(qz5::forms::AddTabPages(ui_->PageControl1));
     // Room for every page, also for those that an access level or the unit's report shows later.
     ui_->PageControl1->setMinimumSize(ui_->PageControl1->sizeHint());
     pages_ = std::make_unique<qz5::app::PageShelf>(*ui_->PageControl1);
@@ -120,6 +117,10 @@ void TForm1::BuildWindow()
             if (sendCommand_ && gate_->MayAct())
                 sendCommand_(line);
         });
+    report_ = std::make_unique<qz5::config::ConfigurationReport>(
+        *settings_, *output_, access_,
+        [this](const settings::ReportedPages& offered) { OfferReportedPages(offered); });
+    connectedControls_ = qz5::app::ConnectedControls(*ui_, *tabPages_, *settings_);
 }
 
 // The pages join the focus chain at its end; the buttons under the Output pane go back behind
@@ -140,8 +141,6 @@ void TForm1::ConnectHandlers()
     gate_->Connect(ui_->ClearWindow, &QPushButton::clicked, this, &TForm1::ClearWindowClick);
     gate_->Connect(ui_->Port, &QComboBox::activated, this, &TForm1::PortChange);
     connect(ui_->Exit1, &QAction::triggered, this, &TForm1::Exit1Click);
-    gate_->Connect(ui_->About1, &QAction::triggered, this, &TForm1::About1Click);
-    gate_->Connect(ui_->Password1, &QAction::triggered, this, &TForm1::Password1Click);
     // The password entry is never shown, and Qt fires no shortcut of a hidden action: the window
     // listens for the entry's key itself.
     auto* passwordKey = new QShortcut(ui_->Password1->shortcut(), this);
@@ -183,14 +182,17 @@ void TForm1::ShowStartPages()
 
 void TForm1::ShowAllowedPages()
 {
-    pages_->ShowAllowed([this](std::string_view page) {
-        return settings::PageAllowed(page, access_, reportedPages_);
-    });
+    pages_->ShowAllowed([this](std::string_view page) { return PageAllowed(page); });
 }
 
-qz5::config::SettingsControls& TForm1::Settings()
+qz5::config::SettingsControls& TForm1::UnitSettings()
 {
     return *settings_;
+}
+
+qz5::config::ConfigurationReport& TForm1::Report()
+{
+    return *report_;
 }
 
 qz5::app::ActionGate& TForm1::Gate()
@@ -209,16 +211,25 @@ void TForm1::SetReportedPages(const settings::ReportedPages& reported)
     ShowAllowedPages();
 }
 
-template <typename T>
-T* TForm1::Control(const char* name) const
+void TForm1::OfferReportedPages(const settings::ReportedPages& offered)
 {
-    return qz5::app::FindControl<T>(*this, name);
+    const settings::ReportedPages pages{reportedPages_.clock || offered.clock, reportedPages_.tlx || offered.tlx};
+    if (pages != reportedPages_)
+        SetReportedPages(pages);
 }
 
-void TForm1::AttachWindows(QWidget* passwordWindow, QWidget* aboutBox)
+bool TForm1::PageAllowed(std::string_view page) const
 {
-    passwordWindow_ = passwordWindow;
-    aboutBox_ = aboutBox;
+    return settings::PageAllowed(page, access_, reportedPages_);
+}
+
+void TForm1::AttachWindows(QWidget& passwordWindow, QWidget& aboutBox)
+{
+    gate_->Connect(ui_->About1, &QAction::triggered, this, [&aboutBox] { ShowInFront(&aboutBox); });
+    gate_->Connect(ui_->Password1, &QAction::triggered, this, [this, &passwordWindow] {
+        passwordWindow.move(x() + kPasswordWindowOffset, y() + kPasswordWindowOffset);
+        ShowInFront(&passwordWindow);
+    });
 }
 
 void TForm1::SetCommandSender(std::function<void(const std::string&)> sendCommand)
@@ -228,10 +239,8 @@ void TForm1::SetCommandSender(std::function<void(const std::string&)> sendComman
 
 void TForm1::SetConnectedControls(bool on)
 {
-    for (const ConnectedControl& entry : ConnectedControls()) {
-        const std::string name(entry.name);
-        Control<QWidget>(name.c_str())->setEnabled((entry.usableWhile == UsableWhile::Connected) == on);
-    }
+    for (const ConnectedControl& entry : connectedControls_)
+        entry.control->setEnabled((entry.usableWhile == UsableWhile::Connected) == on);
 }
 
 OutputPane& TForm1::Output()
@@ -266,7 +275,7 @@ QLineEdit* TForm1::PasswordBox() const
 
 void TForm1::ApplyAccessLevel()
 {
-    access_ = settings::ApplyAccessLevel(this, accessCodes_);
+    access_ = settings::ApplyAccessLevel({*ui_->QuickCon, *ui_->pwd, *ui_->password, *ui_->Program1}, accessCodes_);
     ShowAllowedPages();
 }
 
@@ -288,19 +297,6 @@ void TForm1::Exit1Click()
         exiting_ = true;
         QCoreApplication::exit(0);
     });
-}
-
-void TForm1::About1Click()
-{
-    assert(aboutBox_ && "AttachWindows has not been called");
-    ShowInFront(aboutBox_);
-}
-
-void TForm1::Password1Click()
-{
-    assert(passwordWindow_ && "AttachWindows has not been called");
-    passwordWindow_->move(x() + kPasswordWindowOffset, y() + kPasswordWindowOffset);
-    ShowInFront(passwordWindow_);
 }
 
 void TForm1::PortChange()

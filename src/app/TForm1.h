@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/ConnectedControls.h"
 #include "app/OutputPane.h"
 #include "settings/AccessLevels.h"
 #include "settings/PageAccess.h"
@@ -8,24 +9,31 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 class QLabel;
 class QLineEdit;
 namespace qz5::app {
 class ActionGate;
 class PageShelf;
-struct TabPages;
 }
 namespace qz5::config {
+class ConfigurationReport;
 class SettingsControls;
+}
+namespace qz5::forms {
+struct TabPages;
 }
 namespace Ui {
 class TForm1;
 }
 
 // The main window: the port choice, the tab pages of the unit's settings, the Output pane, the
-// action buttons, the status bar and the menu. Created once at start-up; it restores the saved
-// port, password and baud rate and applies the access level as it is built.
+// action buttons, the status bar and the menu, with the password window and the about box that its
+// menu shows. Created once at start-up; it restores the saved port, password and baud rate and
+// applies the access level as it is built. The subsystems get their parts of it from the shell
+// (app/Subsystems.h), never the window itself.
 class TForm1 : public QMainWindow {
     Q_OBJECT
 
@@ -34,7 +42,8 @@ public:
     ~TForm1() override;
 
     // The windows that the About entry and the password key show; they live as long as this one.
-    void AttachWindows(QWidget* passwordWindow, QWidget* aboutBox);
+    // Until they are given, those entries show nothing.
+    void AttachWindows(QWidget& passwordWindow, QWidget& aboutBox);
     // How a command reaches the unit; until it is installed, closing sends nothing.
     void SetCommandSender(std::function<void(const std::string&)> sendCommand);
 
@@ -48,13 +57,15 @@ public:
     // The box that holds the stored form of the password; the password window fills it.
     QLineEdit* PasswordBox() const;
 
-    // The unit's settings controls, their handlers and the report application.
     // The window's own controls and its pages, through their generated forms, so that code naming
     // a control is checked by the compiler.
     const Ui::TForm1& Controls() const { return *ui_; }
-    const qz5::app::TabPages& Pages() const { return *tabPages_; }
+    const qz5::forms::TabPages& Pages() const { return *tabPages_; }
 
-    qz5::config::SettingsControls& Settings();
+    // The controls of the unit's settings, with their handlers; and where the unit's
+    // configuration report shows.
+    qz5::config::SettingsControls& UnitSettings();
+    qz5::config::ConfigurationReport& Report();
     // Whether an action of the window's controls may run now; every handler goes through it.
     qz5::app::ActionGate& Gate();
 
@@ -62,6 +73,10 @@ public:
     // follows from this and the access level, decided in one place (PageAllowed).
     const qz5::settings::ReportedPages& ReportedPages() const;
     void SetReportedPages(const qz5::settings::ReportedPages& reported);
+    // Adds the pages that a report value offers to those reported so far.
+    void OfferReportedPages(const qz5::settings::ReportedPages& offered);
+    // Whether the window offers the page (a Tab_ name) now.
+    bool PageAllowed(std::string_view page) const;
 
     // Shows what the access level of the `password` box allows and keeps its flags.
     void ApplyAccessLevel();
@@ -71,8 +86,6 @@ public:
     // Ends the program with status 0, once a sequence under way has ended: nothing is saved and
     // nothing is sent.
     void Exit1Click();
-    void About1Click();
-    void Password1Click();
 
 protected:
     // Closing by the close box or the system menu saves the baud rate and, when connected, has
@@ -89,8 +102,6 @@ private:
     void ShowAllowedPages();
     void PortChange();
     void FormClose();
-    template <typename T>
-    T* Control(const char* name) const;
 
     std::unique_ptr<Ui::TForm1> ui_;
     std::unique_ptr<qz5::app::ActionGate> gate_;
@@ -99,12 +110,12 @@ private:
     const qz5::settings::AccessCodes accessCodes_;
     qz5::settings::AccessFlags access_;
     qz5::settings::ReportedPages reportedPages_;
-    std::unique_ptr<qz5::app::TabPages> tabPages_;
+    std::unique_ptr<qz5::forms::TabPages> tabPages_;
     std::unique_ptr<qz5::app::PageShelf> pages_;
     std::unique_ptr<qz5::config::SettingsControls> settings_;
+    std::unique_ptr<qz5::config::ConfigurationReport> report_;
+    std::vector<qz5::app::ConnectedControl> connectedControls_;
     bool connected_ = false;
     bool exiting_ = false;
     std::function<void(const std::string&)> sendCommand_;
-    QWidget* passwordWindow_ = nullptr;
-    QWidget* aboutBox_ = nullptr;
 };

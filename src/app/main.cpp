@@ -1,13 +1,11 @@
 #include "about/TAboutForm.h"
+#include "app/Subsystems.h"
 #include "app/TForm1.h"
-#include "config/widgets/BackupMenu.h"
-#include "firmware/widgets/ProgramMenu.h"
 #include "firmware/widgets/TProgramForm.h"
 #include "link/widgets/FindUnitWindow.h"
 #include "link/widgets/LinkController.h"
 #include "link/widgets/SessionLogMenu.h"
 #include "services/widgets/DeviceServices.h"
-#include "services/widgets/SpeedPlotWindow.h"
 #include "settings/TPassForm.h"
 
 #include <QApplication>
@@ -23,15 +21,15 @@ int main(int argc, char** argv)
     auto* passwordWindow = new qz5::settings::TPassForm(
         mainWindow.PasswordBox(), [&mainWindow] { mainWindow.ApplyAccessLevel(); }, &mainWindow);
     auto* aboutBox = new qz5::about::TAboutForm(&mainWindow);
-    mainWindow.AttachWindows(passwordWindow, aboutBox);
+    mainWindow.AttachWindows(*passwordWindow, *aboutBox);
     // Declared after the window so that it goes first: the link closes before the window does.
     qz5::link::LinkController link(mainWindow);
-    qz5::services::AttachSpeedPlot(mainWindow, link);
-    qz5::services::DeviceServices services(mainWindow, link);
-    new qz5::config::BackupMenu(mainWindow, link);
+    qz5::app::AttachSpeedPlot(mainWindow, link);
+    const auto services = qz5::app::MakeDeviceServices(mainWindow, link);
+    qz5::app::AttachBackupMenu(mainWindow, link);
     new qz5::link::SessionLogMenu(mainWindow, link.link());
     new qz5::link::FindUnitWindow(mainWindow, link);
-    qz5::firmware::AttachProgramMenu(mainWindow, link, *programWindow);
+    qz5::app::AttachProgramMenu(mainWindow, link, *programWindow);
 
     mainWindow.show();
     return application.exec();

@@ -53,6 +53,7 @@ constexpr BoxRange kMaxSpeedRange{200.0, 0, 999};
 constexpr BoxRange kMinSpeedRange{5.0, 0, 999};
 
 constexpr bool kDisplayOnly = false;
+constexpr bool kUsable = true;
 
 constexpr SettingBinding kBindings[] = {
     {"max direction counter", Ignored, {}},
@@ -101,7 +102,7 @@ constexpr SettingBinding kBindings[] = {
     {"target report", Choice, {}, RadioGroup, {}, kTargetReport},
     {"update rate", Text, kUpdateRate, RangedBox, "Update Rate: ", {}, kUpdateRateRange},
     {"squelch", Flag, kSquelch, Switch, "Squelch: "},
-    {"rtc", Flag, krtc, Switch, "rtc: "},
+    {"rtc", Flag, krtc, Switch, "rtc: ", {}, {}, kUsable, ReportEffect::OffersClockPage},
     {"accelerometer", Flag, kAccelerometer, Switch, "Accelerometer: "},
     {"radar band", Choice, {}, RadioGroup, {}, kRadarBand},
     {"speed format", Choice, {}, RadioGroup, {}, kSpeedFormat},
@@ -113,11 +114,11 @@ constexpr SettingBinding kBindings[] = {
     {"1v9", Text, kv1v9, DecimalBox, "1V9: "},
     {"7v2", Text, kv7v2, DecimalBox, "7V2: "},
     {"5v2", Text, kv5v2, DecimalBox, "5V2: "},
-    // Sent by the serial-number box of the device services; a report of 0 enables the box.
-    {"serial number", Text, kSerialNum, None, {}, {}, {}, kDisplayOnly},
+    // Sent by the serial-number box of the device services.
+    {"serial number", Text, kSerialNum, None, {}, {}, {}, kDisplayOnly, ReportEffect::EnablesBoxWhenZero},
     {"display", Ignored, {}},
     {"app id", Text, kAppID, None, {}, {}, {}, kDisplayOnly},
-    {"product code", Text, kProductCode, None, {}, {}, {}, kDisplayOnly},
+    {"product code", Text, kProductCode, None, {}, {}, {}, kDisplayOnly, ReportEffect::OffersTlxPage},
     {"compile date", Text, kCompileDate, None, {}, {}, {}, kDisplayOnly},
     {"compile time", Text, kCompileTime, None, {}, {}, {}, kDisplayOnly},
     {"minimum magnitude", Text, kMinimumMagnitude, DecimalBox, "Minimum Magnitude: "},

@@ -33,6 +33,14 @@ enum class CommandFamily {
     DropDown,      // a user's change of selection sends prefix + a number
 };
 
+// What a row's report value does beyond showing in its controls.
+enum class ReportEffect {
+    ShownOnly,
+    OffersClockPage,     // a value that is on offers the Time/Date page
+    OffersTlxPage,       // a value that begins with "TLX" offers the TLX page
+    EnablesBoxWhenZero,  // a value of 0 (a unit without a number) lets the user type one
+};
+
 // One button of a radio group: the lower-case report word that selects it (empty for the group's
 // default), the button and the line it sends when it becomes selected.
 struct RadioChoice {
@@ -59,6 +67,7 @@ struct SettingBinding {
     std::span<const RadioChoice> choices = {};    // RadioGroup: in the order the words are tested
     BoxRange range = {};
     bool usableWhileConnected = true;             // false: display only, or enabled by a report
+    ReportEffect effect = ReportEffect::ShownOnly;
 };
 
 // Every key of the configuration and identity reports, in the order they are tested.

@@ -2,7 +2,6 @@
 
 #include <QAction>
 #include <QCheckBox>
-#include <QLabel>
 #include <QLineEdit>
 #include <QWidget>
 
@@ -10,51 +9,27 @@ namespace qz5::settings {
 
 namespace {
 
-template <typename T>
-T* Child(QWidget* mainWindow, const char* name)
-{
-    return mainWindow->findChild<T*>(QLatin1String(name));
-}
-
-void SetWidgetVisible(QWidget* mainWindow, const char* name, bool visible)
-{
-    if (auto* widget = Child<QWidget>(mainWindow, name))
-        widget->setVisible(visible);
-}
-
-void ResetToNoLevel(QWidget* mainWindow)
-{
-    if (auto* quickCon = Child<QCheckBox>(mainWindow, "QuickCon")) {
-        quickCon->setVisible(false);
-        quickCon->setChecked(false);
-    }
-}
-
-void ShowWhatTheFlagsAllow(QWidget* mainWindow, const AccessFlags& flags)
+void ShowWhatTheFlagsAllow(const AccessControls& controls, const AccessFlags& flags)
 {
     if (flags.fullAccess)
-        SetWidgetVisible(mainWindow, "QuickCon", true);
-    if (flags.casAccess) {
-        if (auto* program = mainWindow->findChild<QAction*>(QStringLiteral("Program1")))
-            program->setVisible(true);
-    }
+        controls.quickCon.setVisible(true);
+    if (flags.casAccess)
+        controls.program.setVisible(true);
     // Once shown, the password field stays until the program ends, whatever a later level says.
     if (flags.showPassword) {
-        SetWidgetVisible(mainWindow, "pwd", true);
-        SetWidgetVisible(mainWindow, "password", true);
+        controls.passwordLabel.setVisible(true);
+        controls.password.setVisible(true);
     }
 }
 
 }  // namespace
 
-AccessFlags ApplyAccessLevel(QWidget* mainWindow, const AccessCodes& codes)
+AccessFlags ApplyAccessLevel(const AccessControls& controls, const AccessCodes& codes)
 {
-    ResetToNoLevel(mainWindow);
-    const auto* password = Child<QLineEdit>(mainWindow, "password");
-    const auto level = password ? codes.LevelOfStoredValue(password->text().toStdString())
-                                : std::nullopt;
-    const AccessFlags flags = FlagsForLevel(level);
-    ShowWhatTheFlagsAllow(mainWindow, flags);
+    controls.quickCon.setVisible(false);
+    controls.quickCon.setChecked(false);
+    const AccessFlags flags = FlagsForLevel(codes.LevelOfStoredValue(controls.password.text().toStdString()));
+    ShowWhatTheFlagsAllow(controls, flags);
     return flags;
 }
 

@@ -6,6 +6,7 @@
 #include "firmware/widgets/ProgramMenu.h"
 #include "firmware/widgets/TProgramForm.h"
 #include "link/widgets/LinkController.h"
+#include "app/Subsystems.h"
 #include "services/widgets/DeviceServices.h"
 #include "settings/SettingsStore.h"
 
@@ -36,9 +37,9 @@ protected:
         ASSERT_TRUE(settings::SaveFilePath(firmware_));
         window = std::make_unique<TForm1>();
         controller = std::make_unique<link::LinkController>(*window);
-        services = std::make_unique<services::DeviceServices>(*window, *controller);
+        services = app::MakeDeviceServices(*window, *controller);
         programWindow = new firmware::TProgramForm(window.get());
-        firmware::AttachProgramMenu(*window, *controller, *programWindow);
+        app::AttachProgramMenu(*window, *controller, *programWindow);
     }
     void TearDown() override
     {

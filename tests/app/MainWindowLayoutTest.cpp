@@ -324,11 +324,11 @@ TEST_F(MainWindowTest, ShownValuesReadClearlyButAreOutOfTheUsersReach)
     }
 }
 
-TEST_F(MainWindowTest, EveryNameOfTheConnectedControlsTableIsOneControl)
+TEST_F(MainWindowTest, EveryNameOfTheConnectedControlsIsOneControl)
 {
-    const TForm1 window;
-    for (const ConnectedControl& entry : ConnectedControls()) {
-        const QString name = QString::fromUtf8(entry.name.data(), qsizetype(entry.name.size()));
+    TForm1 window;
+    for (const ConnectedControl& entry : ConnectedControls(window.Controls(), window.Pages(), window.UnitSettings())) {
+        const QString name = entry.control->objectName();
         EXPECT_EQ(window.findChildren<QWidget*>(name).size(), 1) << name.toStdString();
     }
 }

@@ -205,7 +205,7 @@ TEST_F(MainWindowTest, AltBackspaceOpensThePasswordWindowBesideTheMainWindow)
     TForm1 window;
     QWidget passwordWindow(nullptr, Qt::Window);
     QWidget aboutBox(nullptr, Qt::Window);
-    window.AttachWindows(&passwordWindow, &aboutBox);
+    window.AttachWindows(passwordWindow, aboutBox);
     window.show();
     window.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));

@@ -42,7 +42,7 @@ TEST_F(AccessLevelViewTest, EachLevelShowsItsControls)
         window.password->setText(level ? QString::fromStdString(codes_.VerifierOf(*level))
                                        : QStringLiteral("no such code"));
 
-        const AccessFlags flags = ApplyAccessLevel(&window, codes_);
+        const AccessFlags flags = ApplyAccessLevel(window.Controls(), codes_);
 
         SCOPED_TRACE(level.value_or(-1));
         EXPECT_EQ(flags, FlagsForLevel(level));
@@ -57,11 +57,11 @@ TEST_F(AccessLevelViewTest, EachLevelShowsItsControls)
 TEST_F(AccessLevelViewTest, AWrongCodeAfterLevelOneHidesQuickConButNotThePasswordField)
 {
     EnterStoredValue(1);
-    ApplyAccessLevel(&window_, codes_);
+    ApplyAccessLevel(window_.Controls(), codes_);
     window_.quickCon->setChecked(true);
 
     EnterStoredValue(std::nullopt);
-    const AccessFlags flags = ApplyAccessLevel(&window_, codes_);
+    const AccessFlags flags = ApplyAccessLevel(window_.Controls(), codes_);
 
     EXPECT_EQ(flags, AccessFlags{});
     EXPECT_TRUE(window_.quickCon->isHidden());
@@ -73,7 +73,7 @@ TEST_F(AccessLevelViewTest, AWrongCodeAfterLevelOneHidesQuickConButNotThePasswor
 TEST_F(AccessLevelViewTest, TheTypedCodeItselfIsNoStoredValue)
 {
     window_.password->setText(QString::fromLatin1(testing::TestCodeOf(1)));
-    EXPECT_EQ(ApplyAccessLevel(&window_, codes_), AccessFlags{});
+    EXPECT_EQ(ApplyAccessLevel(window_.Controls(), codes_), AccessFlags{});
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "settings/AccessLevelView.h"
 #include "settings/AccessLevels.h"
 #include "settings/PageAccess.h"
 
@@ -55,6 +56,8 @@ public:
         const auto level = AccessCodes::Load().LevelOfStoredValue(password->text().toStdString());
         return PageAllowed(page, FlagsForLevel(level), {});
     }
+
+    AccessControls Controls() const { return {*quickCon, *pwd, *password, *program}; }
 
     QTabWidget* tabs;
     QCheckBox* quickCon;

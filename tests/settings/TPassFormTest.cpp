@@ -24,7 +24,7 @@ protected:
         UserProfileTest::SetUp();
         testing::InstallTestCodes();
         form_ = std::make_unique<TPassForm>(
-            window_.password, [this] { ApplyAccessLevel(&window_, AccessCodes::Load()); }, &window_);
+            window_.password, [this] { ApplyAccessLevel(window_.Controls(), AccessCodes::Load()); }, &window_);
         form_->show();
     }
 
@@ -83,7 +83,7 @@ TEST_F(TPassFormTest, EnterStoresTheLevelsVerifierAndAppliesTheLevel)
 
     FakeMainWindow restarted;
     PersistEditText(restarted.password, 2);
-    ApplyAccessLevel(&restarted, AccessCodes::Load());
+    ApplyAccessLevel(restarted.Controls(), AccessCodes::Load());
     EXPECT_EQ(AccessCodes::Load().LevelOfStoredValue(restarted.password->text().toStdString()), 1);
     EXPECT_TRUE(restarted.TabShown("Tab_Master"));
     EXPECT_TRUE(restarted.TabShown("Tab_Debug"));

@@ -12,14 +12,11 @@
 #include <QVBoxLayout>
 
 #include "app/ErrorBox.h"
-#include "app/TForm1.h"
-#include "app/TabPages.h"
-#include "../../app/ui_TForm1.h"
+#include "app/OutputPane.h"
 #include "app/UnitText.h"
 #include "config/widgets/SettingsControls.h"
 #include "link/Transactions.h"
 #include "link/widgets/LinkController.h"
-#include "settings/PageAccess.h"
 #include "settings/WholeFile.h"
 
 namespace qz5::config {
@@ -45,12 +42,11 @@ QString PageOf(const QWidget* control)
 
 }  // namespace
 
-BackupMenu::BackupMenu(TForm1& form, link::LinkController& link) : QObject(&form), form_(form), link_(link)
+BackupMenu::BackupMenu(BackupWindow window, link::LinkController& link)
+    : QObject(&window.window), window_(std::move(window)), link_(link)
 {
-    connect(form.Controls().SaveConfiguration1, &QAction::triggered, this,
-            &BackupMenu::SaveConfigurationClick);
-    connect(form.Controls().LoadConfiguration1, &QAction::triggered, this,
-            &BackupMenu::LoadConfigurationClick);
+    connect(&window_.save, &QAction::triggered, this, &BackupMenu::SaveConfigurationClick);
+    connect(&window_.load, &QAction::triggered, this, &BackupMenu::LoadConfigurationClick);
     connect(&link, &link::LinkController::ReportRead, this, &BackupMenu::ReportRead);
 }
 
@@ -58,7 +54,7 @@ void BackupMenu::SaveConfigurationClick()
 {
     if (lastReport_.configuration.empty())
         return Refuse(tr("There is no configuration to save yet: connect to the unit first."));
-    auto* dialog = new QFileDialog(&form_, tr("Save Configuration"), QString(), kFilter);
+    auto* dialog = new QFileDialog(&window_.window, tr("Save Configuration"), QString(), kFilter);
     dialog->setObjectName(QStringLiteral("SaveConfigurationDialog"));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setAcceptMode(QFileDialog::AcceptSave);
@@ -75,19 +71,19 @@ void BackupMenu::SaveTo(const QString& path)
         WriteBackup({QDateTime::currentDateTime().toString(Qt::ISODateWithMs).toStdString(), lastReport_});
     if (const auto failure = settings::WriteFileWhole(path.toStdString(), content))
         return Refuse(tr("The configuration could not be saved to %1: %2").arg(path, QString::fromStdString(*failure)));
-    form_.Output().AppendLine(tr("Configuration saved to %1").arg(path));
+    window_.output.AppendLine(tr("Configuration saved to %1").arg(path));
 }
 
 void BackupMenu::LoadConfigurationClick()
 {
-    const QString path = QFileDialog::getOpenFileName(&form_, tr("Load Configuration"), QString(), kFilter);
+    const QString path = QFileDialog::getOpenFileName(&window_.window, tr("Load Configuration"), QString(), kFilter);
     if (!path.isEmpty())
         LoadFrom(path);
 }
 
 void BackupMenu::LoadFrom(const QString& path)
 {
-    if (!form_.Connected() || lastReport_.configuration.empty())
+    if (!window_.connected() || lastReport_.configuration.empty())
         return Refuse(tr("Connect to the unit before loading a configuration into it."));
     link_.RunTransaction([this, path, unitProduct = ProductCodeOf(lastReport_)] { ReadFileAndUnit(path, unitProduct); });
 }
@@ -113,7 +109,7 @@ void BackupMenu::ReadFileAndUnit(const QString& path, const std::string& unitPro
 
 void BackupMenu::CompareWithUnit(const QString& path, const Backup& backup)
 {
-    if (!form_.Connected())
+    if (!window_.connected())
         return Refuse(tr("The unit was disconnected before its settings were read. Nothing was sent."));
     const ReportPairs unit = PairsOfAnswer(lastReport_.configuration);
     if (unit.empty())
@@ -122,7 +118,7 @@ void BackupMenu::CompareWithUnit(const QString& path, const Backup& backup)
     const auto changes = DifferingSettings(PairsOfAnswer(backup.report.configuration), unit,
                                            [this](const SettingBinding& binding) { return Reachable(binding); });
     if (changes.empty()) {
-        form_.Output().AppendLine(tr("The unit already has every setting of %1").arg(path));
+        window_.output.AppendLine(tr("The unit already has every setting of %1").arg(path));
         return;
     }
     Review(changes);
@@ -131,14 +127,13 @@ void BackupMenu::CompareWithUnit(const QString& path, const Backup& backup)
 // A setting on a page the user's access level does not show stays as the unit has it.
 bool BackupMenu::Reachable(const SettingBinding& binding) const
 {
-    const QString page = PageOf(form_.Settings().ControlsOf(binding).front());
-    return page.isEmpty() ||
-           settings::PageAllowed(page.toStdString(), form_.Access(), form_.ReportedPages());
+    const QString page = PageOf(window_.settings.ControlsOf(binding).front());
+    return page.isEmpty() || window_.pageShown(page.toStdString());
 }
 
 void BackupMenu::Review(const std::vector<SettingChange>& changes)
 {
-    auto* dialog = new QDialog(&form_);
+    auto* dialog = new QDialog(&window_.window);
     dialog->setObjectName(QStringLiteral("RestoreReview"));
     dialog->setWindowTitle(tr("Load Configuration"));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
@@ -167,12 +162,12 @@ void BackupMenu::Review(const std::vector<SettingChange>& changes)
 
 void BackupMenu::Send(const std::vector<SettingChange>& changes)
 {
-    if (!form_.Connected())
+    if (!window_.connected())
         return Refuse(tr("The unit was disconnected before the settings were sent. Nothing was sent."));
     for (const SettingChange& change : changes)
-        form_.Settings().SendValue(*change.binding, change.savedValue);
+        window_.settings.SendValue(*change.binding, change.savedValue);
     restored_ = changes;
-    form_.Output().AppendLine(tr("Sent %n setting(s); reading them back", nullptr, static_cast<int>(changes.size())));
+    window_.output.AppendLine(tr("Sent %n setting(s); reading them back", nullptr, static_cast<int>(changes.size())));
     link_.RegetInfoClick();
 }
 
@@ -195,17 +190,17 @@ void BackupMenu::CheckRestored()
     }
     restored_.clear();
     if (missed.isEmpty()) {
-        form_.Output().AppendLine(tr("Every restored setting took"));
+        window_.output.AppendLine(tr("Every restored setting took"));
         return;
     }
     for (const QString& line : missed)
-        form_.Output().AppendLine(tr("Did not take: %1").arg(line));
+        window_.output.AppendLine(tr("Did not take: %1").arg(line));
     Refuse(tr("Some settings did not take:\n%1").arg(missed.join(QLatin1Char('\n'))));
 }
 
 void BackupMenu::Refuse(const QString& text) const
 {
-    app::ShowErrorBox(&form_, text, tr("Configuration"));
+    app::ShowErrorBox(&window_.window, text, tr("Configuration"));
 }
 
 }  // namespace qz5::config

@@ -2,20 +2,38 @@
 
 #include <QObject>
 #include <QString>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "config/SettingDifferences.h"
 #include "config/ConfigurationBackup.h"
 
-class TForm1;
+class QAction;
 class QWidget;
 
+namespace qz5::app {
+class OutputPane;
+}
 namespace qz5::link {
 class LinkController;
 }
 
 namespace qz5::config {
+
+class SettingsControls;
+
+// The parts of the main window that the backup menu uses.
+struct BackupWindow {
+    QWidget& window;  // owns the file dialogs, the review and the error boxes
+    QAction& save;    // File > Save Configuration...
+    QAction& load;    // File > Load Configuration...
+    SettingsControls& settings;
+    app::OutputPane& output;
+    std::function<bool()> connected;
+    std::function<bool(std::string_view page)> pageShown;  // as the access level and the report allow
+};
 
 // File > "Save Configuration..." and "Load Configuration...": the unit's last report into a file,
 // and a file's settings back into the unit. Loading reads the file and then the unit's settings as
@@ -25,7 +43,7 @@ namespace qz5::config {
 class BackupMenu : public QObject {
     Q_OBJECT
 public:
-    BackupMenu(TForm1& form, link::LinkController& link);
+    BackupMenu(BackupWindow window, link::LinkController& link);
 
     // The steps after the file dialogs, for the menu entries and for tests.
     void SaveTo(const QString& path);
@@ -43,7 +61,7 @@ private:
     void CheckRestored();
     void Refuse(const QString& text) const;
 
-    TForm1& form_;
+    BackupWindow window_;
     link::LinkController& link_;
     UnitReport lastReport_;
     std::vector<SettingChange> restored_;  // sent and waiting for the query that checks them

@@ -2,43 +2,51 @@
 
 #include <QWidget>
 
-#include "app/TForm1.h"
+#include "app/OutputPane.h"
 #include "app/UnitText.h"
 #include "config/DecimalText.h"
 #include "config/ValueForms.h"
 #include "config/widgets/SettingsControls.h"
 
 namespace qz5::config {
-namespace {
 
 using app::FromUnit;
 
-// What three rows do beyond showing their value.
-void ApplyExtraEffect(TForm1& form, const SettingBinding& binding, const std::string& value)
+ConfigurationReport::ConfigurationReport(SettingsControls& controls, app::OutputPane& output,
+                                         const settings::AccessFlags& access, PageOffer offerPages)
+    : controls_(controls), output_(output), access_(access), offerPages_(std::move(offerPages))
 {
-    settings::ReportedPages pages = form.ReportedPages();
-    if (binding.key == "rtc" && FlagIsOn(value))
-        pages.clock = true;
-    else if (binding.key == "product code" && value.starts_with("TLX"))
-        pages.tlx = true;
-    else if (binding.key == "serial number" && ReadWholeNumberOr(value, -1) == 0)
-        form.Settings().ControlsOf(binding).front()->setEnabled(true);
-    if (pages != form.ReportedPages())
-        form.SetReportedPages(pages);
 }
 
-}  // namespace
-
-void ApplyConfigurationReport(TForm1& form, const std::string& key, const std::string& value)
+void ConfigurationReport::Apply(const std::string& key, const std::string& value)
 {
-    if (const SettingBinding* binding = form.Settings().ApplyReport(key, value)) {
-        ApplyExtraEffect(form, *binding, value);
+    if (const SettingBinding* binding = controls_.ApplyReport(key, value)) {
+        ApplyEffect(*binding, value);
         return;
     }
-    if (!form.Access().fullAccess)
+    if (!access_.fullAccess)
         return;
-    form.Output().AppendLine(QStringLiteral("UNKNOWN CMD=") + FromUnit(key));
-    form.Output().AppendLine(QStringLiteral("VAL=") + FromUnit(value));
+    output_.AppendLine(QStringLiteral("UNKNOWN CMD=") + FromUnit(key));
+    output_.AppendLine(QStringLiteral("VAL=") + FromUnit(value));
+}
+
+void ConfigurationReport::ApplyEffect(const SettingBinding& binding, const std::string& value)
+{
+    switch (binding.effect) {
+    case ReportEffect::ShownOnly: break;
+    case ReportEffect::OffersClockPage:
+        if (FlagIsOn(value))
+            offerPages_({.clock = true});
+        break;
+    case ReportEffect::OffersTlxPage:
+        if (value.starts_with("TLX"))
+            offerPages_({.tlx = true});
+        break;
+    case ReportEffect::EnablesBoxWhenZero:
+        if (ReadWholeNumberOr(value, -1) == 0)
+            controls_.ControlsOf(binding).front()->setEnabled(true);
+        break;
+    }
 }
 
 }  // namespace qz5::config

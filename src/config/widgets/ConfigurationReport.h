@@ -1,13 +1,40 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
-class TForm1;
+#include "config/SettingBindings.h"
+#include "settings/AccessLevels.h"
+#include "settings/PageAccess.h"
+
+namespace qz5::app {
+class OutputPane;
+}
 
 namespace qz5::config {
 
-// Shows one key/value pair of the unit's configuration report in the main window. A key the
-// program does not know is echoed to engineers with full access as "UNKNOWN CMD=" and "VAL=".
-void ApplyConfigurationReport(TForm1& form, const std::string& key, const std::string& value);
+class SettingsControls;
+
+// Shows the unit's configuration report in the main window: each key/value pair in the controls of
+// its row of the binding table, with the row's report effect. A key the program does not know is
+// echoed to engineers with full access as "UNKNOWN CMD=" and "VAL=".
+class ConfigurationReport {
+public:
+    // Offers the pages that report values ask for; the window shows those the access level allows.
+    using PageOffer = std::function<void(const settings::ReportedPages& offered)>;
+
+    ConfigurationReport(SettingsControls& controls, app::OutputPane& output, const settings::AccessFlags& access,
+                        PageOffer offerPages);
+
+    void Apply(const std::string& key, const std::string& value);
+
+private:
+    void ApplyEffect(const SettingBinding& binding, const std::string& value);
+
+    SettingsControls& controls_;
+    app::OutputPane& output_;
+    const settings::AccessFlags& access_;
+    PageOffer offerPages_;
+};
 
 }  // namespace qz5::config

@@ -1,7 +1,5 @@
 #include "firmware/widgets/ProgramMenu.h"
 
-#include "app/TForm1.h"
-#include "../../app/ui_TForm1.h"
 #include "firmware/widgets/TProgramForm.h"
 #include "link/widgets/LinkController.h"
 
@@ -11,13 +9,12 @@
 
 namespace qz5::firmware {
 
-void AttachProgramMenu(TForm1& mainWindow, link::LinkController& link, TProgramForm& programWindow)
+void AttachProgramMenu(const ProgramMenuControls& controls, link::LinkController& link, TProgramForm& programWindow)
 {
-    const Ui::TForm1& controls = mainWindow.Controls();
-    programWindow.AttachMainWindow(controls.Port, controls.Connect);
-    QObject::connect(controls.Program1, &QAction::triggered, &programWindow,
-                     [&mainWindow, &link, &programWindow] {
-                         if (mainWindow.Connected())
+    programWindow.AttachMainWindow(&controls.port, &controls.connect);
+    QObject::connect(&controls.program, &QAction::triggered, &programWindow,
+                     [connected = controls.connected, &link, &programWindow] {
+                         if (connected())
                              link.ConnectClick();
                          programWindow.Program1Click();
                      });

@@ -1,6 +1,10 @@
 #pragma once
 
-class TForm1;
+#include <functional>
+
+class QAction;
+class QComboBox;
+class QPushButton;
 
 namespace qz5::link {
 class LinkController;
@@ -10,9 +14,17 @@ namespace qz5::firmware {
 
 class TProgramForm;
 
+// The main window's controls that the programming window uses.
+struct ProgramMenuControls {
+    QAction& program;  // Program (Ctrl+P)
+    QComboBox& port;
+    QPushButton& connect;
+    std::function<bool()> connected;  // whether the main window has a link open
+};
+
 // Program > (Ctrl+P) of the main window: a connected main window is disconnected the way its
 // Connect button does it, so that the download can open the port; then the programming window is
 // shown, and Connect stays disabled while it is.
-void AttachProgramMenu(TForm1& mainWindow, link::LinkController& link, TProgramForm& programWindow);
+void AttachProgramMenu(const ProgramMenuControls& controls, link::LinkController& link, TProgramForm& programWindow);
 
 }  // namespace qz5::firmware

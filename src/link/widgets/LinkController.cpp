@@ -14,7 +14,7 @@
 #include "app/ActionGate.h"
 #include "app/ErrorBox.h"
 #include "app/TForm1.h"
-#include "app/TabPages.h"
+#include "forms/TabPages.h"
 #include "../../app/ui_TForm1.h"
 #include "app/UnitText.h"
 #include "config/widgets/ConfigurationReport.h"
@@ -63,7 +63,7 @@ LinkController::LinkController(TForm1& form)
     RememberSelectedSerial();
 
     form_.SetCommandSender([this](const std::string& line) { link_->SendDeviceCommand(line); });
-    form_.Settings().SetQueryRunner([this](const config::SettingsControls::QueryJob& job) {
+    form_.UnitSettings().SetQueryRunner([this](const config::SettingsControls::QueryJob& job) {
         RunTransaction([this, job] { job(*link_, *this); });
     });
     ShowPortDevicesAsTips(CurrentPortMap());
@@ -80,7 +80,7 @@ LinkController::~LinkController()
     }
     link_.reset();
     form_.SetCommandSender({});
-    form_.Settings().SetQueryRunner({});
+    form_.UnitSettings().SetQueryRunner({});
 }
 
 bool LinkController::eventFilter(QObject* watched, QEvent* event)
@@ -274,7 +274,7 @@ void LinkController::AppendOwnLine(const QString& line)
 
 void LinkController::KeyValue(const std::string& key, const std::string& value)
 {
-    RunOnWindow([&] { config::ApplyConfigurationReport(form_, key, value); });
+    RunOnWindow([&] { form_.Report().Apply(key, value); });
 }
 
 void LinkController::CopyrightLine(const std::string& line)

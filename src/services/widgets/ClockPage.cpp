@@ -5,18 +5,15 @@
 #include <QPushButton>
 
 #include "app/ActionGate.h"
-#include "app/ControlLookup.h"
 #include "app/ErrorBox.h"
-#include "app/TForm1.h"
+#include "app/OutputPane.h"
 #include "app/UnitText.h"
+#include "forms/TabPages.h"
 #include "link/widgets/LinkController.h"
 
 namespace qz5::services {
 
 namespace {
-
-constexpr const char* kClockBoxes[kClockFieldCount] = {"Date_Year", "Date_Mon", "Date_Day",
-                                                        "Date_Hour", "Date_Min", "Date_Sec"};
 
 CalendarTime PcTime()
 {
@@ -26,67 +23,74 @@ CalendarTime PcTime()
     return {date.year(), date.month(), date.day(), time.hour(), time.minute(), time.second()};
 }
 
-QLineEdit* Box(TForm1& form, ClockField field)
-{
-    return app::FindControl<QLineEdit>(form, kClockBoxes[static_cast<std::size_t>(field)]);
-}
+using ClockBoxes = std::array<QLineEdit*, kClockFieldCount>;
 
 // The window side of the clock read, called on the transaction worker. It holds nothing of the
-// page, so a read under way never outlives what it uses.
+// page object, so a read under way never outlives what it uses.
 class WindowClockView : public ClockView {
 public:
-    WindowClockView(TForm1& form, link::LinkController& link) : form_(form), link_(link) {}
+    WindowClockView(const ClockBoxes& boxes, app::OutputPane& output, link::LinkController& link)
+        : boxes_(boxes), output_(output), link_(link)
+    {
+    }
 
     void FillClockBox(ClockField field, const std::string& text) override
     {
-        link_.RunOnWindow([&] { Box(form_, field)->setText(app::FromUnit(text)); });
+        link_.RunOnWindow([&] { boxes_[static_cast<std::size_t>(field)]->setText(app::FromUnit(text)); });
     }
     void AppendOutputLine(const std::string& line) override
     {
-        link_.RunOnWindow([&] { form_.Output().AppendLine(app::FromUnit(line)); });
+        link_.RunOnWindow([&] { output_.AppendLine(app::FromUnit(line)); });
     }
 
 private:
-    TForm1& form_;
+    ClockBoxes boxes_;
+    app::OutputPane& output_;
     link::LinkController& link_;
 };
 
 }  // namespace
 
-ClockPage::ClockPage(TForm1& form, link::LinkController& link) : form_(form), link_(link)
+ClockPage::ClockPage(const Page& page, app::ActionGate& gate, app::OutputPane& output, link::LinkController& link)
+    : page_(page),
+      boxes_{page.ui().Date_Year, page.ui().Date_Mon, page.ui().Date_Day,
+             page.ui().Date_Hour, page.ui().Date_Min, page.ui().Date_Sec},
+      output_(output),
+      link_(link)
 {
-    const std::pair<const char*, void (ClockPage::*)()> buttons[] = {
-        {"GetPCDate", &ClockPage::GetPCDateClick},
-        {"SetDate", &ClockPage::SetDateClick},
-        {"GetDate", &ClockPage::GetDateClick},
-        {"TimeBut", &ClockPage::TimeButClick}};
-    for (const auto& [name, handler] : buttons)
-        form_.Gate().Connect(app::FindControl<QPushButton>(form_, name), &QPushButton::clicked, this, handler);
+    const Ui::TimeDatePage& form = page.ui();
+    const std::pair<QPushButton*, void (ClockPage::*)()> buttons[] = {
+        {form.GetPCDate, &ClockPage::GetPCDateClick},
+        {form.SetDate, &ClockPage::SetDateClick},
+        {form.GetDate, &ClockPage::GetDateClick},
+        {form.TimeBut, &ClockPage::TimeButClick}};
+    for (const auto& [button, handler] : buttons)
+        gate.Connect(button, &QPushButton::clicked, this, handler);
 }
 
 void ClockPage::GetPCDateClick()
 {
     const ClockTexts texts = ClockTextsFor(PcTime());
     for (std::size_t field = 0; field < kClockFieldCount; ++field)
-        Box(form_, static_cast<ClockField>(field))->setText(QString::fromStdString(texts[field]));
+        boxes_[field]->setText(QString::fromStdString(texts[field]));
 }
 
 void ClockPage::SetDateClick()
 {
-    ClockTexts boxes;
+    ClockTexts texts;
     for (std::size_t field = 0; field < kClockFieldCount; ++field)
-        boxes[field] = Box(form_, static_cast<ClockField>(field))->text().toLatin1().toStdString();
-    const SetClockCommand command = MakeSetClockCommand(boxes);
+        texts[field] = boxes_[field]->text().toLatin1().toStdString();
+    const SetClockCommand command = MakeSetClockCommand(texts);
     if (command.error)
-        app::ShowErrorBox(&form_, app::FromUnit(*command.error));
+        app::ShowErrorBox(page_.window(), app::FromUnit(*command.error));
     else if (command.line)
         link_.link().SendDeviceCommand(*command.line);
 }
 
 void ClockPage::GetDateClick()
 {
-    link_.RunTransaction([&form = form_, &link = link_] {
-        WindowClockView view(form, link);
+    link_.RunTransaction([boxes = boxes_, &output = output_, &link = link_] {
+        WindowClockView view(boxes, output, link);
         ReadRadarClock(link.link(), view);
     });
 }
@@ -94,7 +98,7 @@ void ClockPage::GetDateClick()
 void ClockPage::TimeButClick()
 {
     link_.link().SendDeviceCommand("Time?\n");
-    form_.Output().AppendLine(QString::fromStdString(PcTimeLine(PcTime())));
+    output_.AppendLine(QString::fromStdString(PcTimeLine(PcTime())));
 }
 
 }  // namespace qz5::services

@@ -1,11 +1,23 @@
 #pragma once
 
 #include <QObject>
+#include <array>
 
 #include "services/Clock.h"
 
-class TForm1;
+class QLineEdit;
+namespace Ui {
+class TimeDatePage;
+}
+namespace qz5::forms {
+template <typename Form>
+class TabPage;
+}
 
+namespace qz5::app {
+class ActionGate;
+class OutputPane;
+}
 namespace qz5::link {
 class LinkController;
 }
@@ -17,7 +29,9 @@ namespace qz5::services {
 class ClockPage : public QObject {
     Q_OBJECT
 public:
-    ClockPage(TForm1& form, link::LinkController& link);
+    using Page = forms::TabPage<Ui::TimeDatePage>;
+
+    ClockPage(const Page& page, app::ActionGate& gate, app::OutputPane& output, link::LinkController& link);
 
     void GetPCDateClick();
     void SetDateClick();
@@ -25,7 +39,10 @@ public:
     void TimeButClick();
 
 private:
-    TForm1& form_;
+    const Page& page_;
+    // In the order of the clock's fields.
+    std::array<QLineEdit*, kClockFieldCount> boxes_;
+    app::OutputPane& output_;
     link::LinkController& link_;
 };
 

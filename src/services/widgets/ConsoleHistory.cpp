@@ -3,12 +3,9 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 
-#include "app/TForm1.h"
-#include "app/TabPages.h"
-
 namespace qz5::services {
 
-ConsoleHistory::ConsoleHistory(TForm1& form) : console_(*form.Pages().debug->ui().SendCommand)
+ConsoleHistory::ConsoleHistory(QLineEdit& console) : console_(console)
 {
     console_.installEventFilter(this);
     connect(&console_, &QLineEdit::returnPressed, this,

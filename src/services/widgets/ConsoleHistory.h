@@ -5,7 +5,6 @@
 #include "services/CommandHistory.h"
 
 class QLineEdit;
-class TForm1;
 
 namespace qz5::services {
 
@@ -13,7 +12,7 @@ namespace qz5::services {
 class ConsoleHistory : public QObject {
     Q_OBJECT
 public:
-    explicit ConsoleHistory(TForm1& form);
+    explicit ConsoleHistory(QLineEdit& console);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -6,15 +6,13 @@
 #include <chrono>
 
 #include "app/ActionGate.h"
-#include "app/ControlLookup.h"
 #include "app/ErrorBox.h"
-#include "app/TForm1.h"
-#include "app/TabPages.h"
-#include "../../app/ui_TForm1.h"
 #include "app/UnitText.h"
+#include "forms/TabPages.h"
 #include "link/widgets/LinkController.h"
 #include "services/Clock.h"
 #include "services/FlashClear.h"
+#include "settings/AccessLevels.h"
 
 namespace qz5::services {
 
@@ -24,24 +22,6 @@ using namespace std::chrono_literals;
 
 constexpr auto kLogTestPeriod = 1000ms;
 
-struct OneLineButton {
-    const char* name;
-    const char* line;
-};
-
-// Each button sends its line and waits for nothing; the answer reaches the Output pane.
-constexpr OneLineButton kOneLineButtons[] = {
-    {"Start", "Start\n"},
-    {"Stop", "Stop\n"},
-    {"GetID", "Get ID?\n"},
-    {"ViewConfig", "Get Configuration?\n"},
-    {"Calibrate", "calibrate\n"},
-    {"LogStatus", "Log Status\n"},
-    {"LogTest", "Log Test\n"},
-    {"LogGet", "Log Get\n"},
-    {"LogReset", "Log Reset\n"},
-};
-
 std::string Latin1(const QString& text)
 {
     return text.toLatin1().toStdString();
@@ -49,27 +29,37 @@ std::string Latin1(const QString& text)
 
 }  // namespace
 
-DeviceCommands::DeviceCommands(TForm1& form, link::LinkController& link) : form_(form), link_(link)
+DeviceCommands::DeviceCommands(const DeviceCommandControls& controls, app::ActionGate& gate,
+                               const settings::AccessFlags& access, link::LinkController& link)
+    : controls_(controls), access_(access), link_(link)
 {
-    ConnectOneLineButtons();
-    app::ActionGate& gate = form_.Gate();
-    gate.Connect(form_.Pages().logs->ui().LogTestRepeat, &QCheckBox::toggled, this,
-                 &DeviceCommands::LogTestRepeatClick);
-    gate.Connect(form_.Pages().debug->ui().SendCommand, &QLineEdit::returnPressed, this,
+    ConnectOneLineButtons(gate);
+    const forms::TabPages& pages = controls.pages;
+    gate.Connect(pages.logs->ui().LogTestRepeat, &QCheckBox::toggled, this, &DeviceCommands::LogTestRepeatClick);
+    gate.Connect(pages.debug->ui().SendCommand, &QLineEdit::returnPressed, this,
                  &DeviceCommands::SendCommandKeyPress);
-    gate.Connect(form_.Controls().SerialNum, &QLineEdit::returnPressed, this,
-                 &DeviceCommands::SerialNumKeyPress);
-    gate.Connect(form_.Pages().cas->ui().ClearFlash, &QPushButton::clicked, this,
-                 &DeviceCommands::ClearFlashClick);
+    gate.Connect(&controls.serialNumber, &QLineEdit::returnPressed, this, &DeviceCommands::SerialNumKeyPress);
+    gate.Connect(pages.cas->ui().ClearFlash, &QPushButton::clicked, this, &DeviceCommands::ClearFlashClick);
 }
 
-void DeviceCommands::ConnectOneLineButtons()
+// Each button sends its line and waits for nothing; the answer reaches the Output pane.
+void DeviceCommands::ConnectOneLineButtons(app::ActionGate& gate)
 {
-    for (const OneLineButton& button : kOneLineButtons) {
-        const std::string line = button.line;
-        form_.Gate().Connect(app::FindControl<QPushButton>(form_, button.name), &QPushButton::clicked, this,
-                             [this, line] { Send(line); });
-    }
+    const forms::TabPages& pages = controls_.pages;
+    const Ui::LogsPage& logs = pages.logs->ui();
+    const std::pair<QPushButton*, const char*> buttons[] = {
+        {&controls_.start, "Start\n"},
+        {&controls_.stop, "Stop\n"},
+        {pages.cas->ui().GetID, "Get ID?\n"},
+        {pages.debug->ui().ViewConfig, "Get Configuration?\n"},
+        {pages.tlx->ui().Calibrate, "calibrate\n"},
+        {logs.LogStatus, "Log Status\n"},
+        {logs.LogTest, "Log Test\n"},
+        {logs.LogGet, "Log Get\n"},
+        {logs.LogReset, "Log Reset\n"},
+    };
+    for (const auto& [button, text] : buttons)
+        gate.Connect(button, &QPushButton::clicked, this, [this, line = std::string(text)] { Send(line); });
 }
 
 void DeviceCommands::Send(const std::string& line)
@@ -87,32 +77,31 @@ void DeviceCommands::LogTestRepeatClick(bool ticked)
 
 void DeviceCommands::SendCommandKeyPress()
 {
-    Send(Latin1(form_.Pages().debug->ui().SendCommand->text()) + "\r");
+    Send(Latin1(controls_.pages.debug->ui().SendCommand->text()) + "\r");
 }
 
 void DeviceCommands::SerialNumKeyPress()
 {
-    QLineEdit* box = form_.Controls().SerialNum;
-    const std::string typed = Latin1(box->text());
+    QLineEdit& box = controls_.serialNumber;
+    const std::string typed = Latin1(box.text());
     const auto command = SerialNumberCommand(typed);
     if (!command) {
-        app::ShowErrorBox(&form_, app::FromUnit(InvalidIntegerMessage(typed)));
+        app::ShowErrorBox(box.window(), app::FromUnit(InvalidIntegerMessage(typed)));
         return;
     }
     Send(*command);
-    box->setEnabled(false);
+    box.setEnabled(false);
 }
 
 void DeviceCommands::ClearFlashClick()
 {
-    const FlashClearRequest request{
-        SerialNumberToRestore(Latin1(form_.Controls().SerialNum->text())),
-        form_.Access().fullAccess, form_.Access().debugAccess};
+    const FlashClearRequest request{SerialNumberToRestore(Latin1(controls_.serialNumber.text())),
+                                    access_.fullAccess, access_.debugAccess};
     // The sequence holds nothing of this object, so it never outlives what it uses.
-    link_.RunTransaction([&form = form_, &link = link_, request] {
+    link_.RunTransaction([window = controls_.serialNumber.window(), &link = link_, request] {
         if (ClearFlash(link.link(), link.WindowView(), request) == FlashClearEnd::Rejected)
-            link.RunOnWindow([&form] {
-                app::ShowErrorBox(&form, tr("The unit rejected the flash clear."), tr("Clear Flash"));
+            link.RunOnWindow([window] {
+                app::ShowErrorBox(window, tr("The unit rejected the flash clear."), tr("Clear Flash"));
             });
     });
 }

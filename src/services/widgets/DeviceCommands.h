@@ -3,13 +3,33 @@
 #include <QObject>
 #include <string>
 
-class TForm1;
+class QLineEdit;
+class QPushButton;
+class QWidget;
 
+namespace qz5::app {
+class ActionGate;
+}
+namespace qz5::forms {
+struct TabPages;
+}
 namespace qz5::link {
 class LinkController;
 }
+namespace qz5::settings {
+struct AccessFlags;
+}
 
 namespace qz5::services {
+
+// The controls of the device commands: the output buttons and the serial-number box of the main
+// window, and the pages that hold the others.
+struct DeviceCommandControls {
+    QPushButton& start;
+    QPushButton& stop;
+    QLineEdit& serialNumber;
+    const forms::TabPages& pages;
+};
 
 // The unit's commands that are not settings: the one-line buttons (output, identity, view
 // configuration, calibrate, the four log commands), the repeated log test, the console, the
@@ -17,7 +37,8 @@ namespace qz5::services {
 class DeviceCommands : public QObject {
     Q_OBJECT
 public:
-    DeviceCommands(TForm1& form, link::LinkController& link);
+    DeviceCommands(const DeviceCommandControls& controls, app::ActionGate& gate,
+                   const settings::AccessFlags& access, link::LinkController& link);
 
     void LogTestRepeatClick(bool ticked);
     void SendCommandKeyPress();
@@ -25,10 +46,11 @@ public:
     void ClearFlashClick();
 
 private:
-    void ConnectOneLineButtons();
+    void ConnectOneLineButtons(app::ActionGate& gate);
     void Send(const std::string& line);
 
-    TForm1& form_;
+    DeviceCommandControls controls_;
+    const settings::AccessFlags& access_;
     link::LinkController& link_;
 };
 

@@ -6,26 +6,20 @@
 #include <QPushButton>
 
 #include "app/ActionGate.h"
-#include "app/TForm1.h"
-#include "app/TabPages.h"
-#include "../../app/ui_TForm1.h"
+#include "forms/TabPages.h"
 
 namespace qz5::services {
 
-SerialNumberList::SerialNumberList(TForm1& form)
-    : selected_(form.Pages().master->ui().SelectedSerial),
-      list_(form.Pages().master->ui().SerialNumList),
-      form_(form)
+SerialNumberList::SerialNumberList(const Ui::MasterPage& page, app::ActionGate& gate)
+    : entry_(page.SerialNumEntry), selected_(page.SelectedSerial), list_(page.SerialNumList)
 {
-    form_.Gate().Connect(form_.Pages().master->ui().AddSerialNum, &QPushButton::clicked, this,
-                         &SerialNumberList::AddSerialNumClick);
-    form_.Gate().Connect(form_.Pages().master->ui().DeleteSelected, &QPushButton::clicked, this,
-                         &SerialNumberList::DeleteSelectedClick);
+    gate.Connect(page.AddSerialNum, &QPushButton::clicked, this, &SerialNumberList::AddSerialNumClick);
+    gate.Connect(page.DeleteSelected, &QPushButton::clicked, this, &SerialNumberList::DeleteSelectedClick);
 }
 
 void SerialNumberList::AddSerialNumClick()
 {
-    const QString entry = form_.Pages().master->ui().SerialNumEntry->text();
+    const QString entry = entry_->text();
     list_->addItem(entry);
     selected_->addItem(entry);
 }

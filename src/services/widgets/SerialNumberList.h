@@ -2,9 +2,15 @@
 
 #include <QObject>
 
-class TForm1;
 class QComboBox;
+class QLineEdit;
 class QListWidget;
+namespace Ui {
+class MasterPage;
+}
+namespace qz5::app {
+class ActionGate;
+}
 
 namespace qz5::services {
 
@@ -14,16 +20,16 @@ namespace qz5::services {
 class SerialNumberList : public QObject {
     Q_OBJECT
 public:
-    explicit SerialNumberList(TForm1& form);
+    SerialNumberList(const Ui::MasterPage& page, app::ActionGate& gate);
 
     void AddSerialNumClick();
     // Removes the selected number from both boxes and, in every case, goes back to "None".
     void DeleteSelectedClick();
 
 private:
+    QLineEdit* entry_;
     QComboBox* selected_;
     QListWidget* list_;
-    TForm1& form_;
 };
 
 }  // namespace qz5::services

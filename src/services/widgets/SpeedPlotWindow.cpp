@@ -1,9 +1,7 @@
 #include "services/widgets/SpeedPlotWindow.h"
 
 #include "app/ErrorBox.h"
-#include "app/TForm1.h"
-#include "app/TabPages.h"
-#include "../../app/ui_TForm1.h"
+#include "forms/TabPages.h"
 #include "link/widgets/LinkController.h"
 #include "services/SpeedCsv.h"
 #include "services/SpeedReading.h"
@@ -170,16 +168,16 @@ void SpeedPlotWindow::keyPressEvent(QKeyEvent* event)
     QWidget::keyPressEvent(event);
 }
 
-SpeedPlotWindow* AttachSpeedPlot(TForm1& form, link::LinkController& link)
+SpeedPlotWindow* AttachSpeedPlot(QWidget& window, QAction& show, const Ui::GeneralPage& general,
+                                 link::LinkController& link)
 {
-    auto* plot = new SpeedPlotWindow(&form);
-    QObject::connect(form.Controls().SpeedPlot1, &QAction::triggered, plot, [plot] {
+    auto* plot = new SpeedPlotWindow(&window);
+    QObject::connect(&show, &QAction::triggered, plot, [plot] {
         plot->show();
         plot->raise();
         plot->activateWindow();
     });
     QObject::connect(&link, &link::LinkController::LinesReceived, plot, &SpeedPlotWindow::AddLines);
-    const Ui::GeneralPage& general = form.Pages().general->ui();
     for (QRadioButton* button : {general.MPH, general.KPH, general.MPS, general.FPS}) {
         QObject::connect(button, &QRadioButton::toggled, plot, [plot, button](bool on) {
             if (on)

@@ -7,10 +7,13 @@
 #include <QWidget>
 #include <optional>
 
-class TForm1;
+class QAction;
 class QLabel;
 class QPushButton;
 
+namespace Ui {
+class GeneralPage;
+}
 namespace qz5::link {
 class LinkController;
 }
@@ -64,8 +67,9 @@ private:
     QTimer redraw_;
 };
 
-// Makes the main window's speed plot: View > Speed Plot shows it, the unit's output feeds it and
-// the Measurement buttons name its unit.
-SpeedPlotWindow* AttachSpeedPlot(TForm1& form, link::LinkController& link);
+// Makes the main window's speed plot: its menu entry (View > Speed Plot) shows it, the unit's output
+// feeds it and the Measurement buttons of the General page name its unit.
+SpeedPlotWindow* AttachSpeedPlot(QWidget& window, QAction& show, const Ui::GeneralPage& general,
+                                 link::LinkController& link);
 
 }  // namespace qz5::services

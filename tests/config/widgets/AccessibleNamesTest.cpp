@@ -45,7 +45,7 @@ TEST_F(AccessibleNames, EverySettingAndUnitButtonIsAnnouncedByWhatTheWindowShows
     for (const SettingBinding& binding : SettingBindings()) {
         if (binding.family == CommandFamily::None)
             continue;
-        const auto& own = window->Settings().ControlsOf(binding);
+        const auto& own = window->UnitSettings().ControlsOf(binding);
         controls.insert(controls.end(), own.begin(), own.end());
     }
     for (QWidget* control : controls) {

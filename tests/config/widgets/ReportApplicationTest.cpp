@@ -33,7 +33,7 @@ const Pairs kFactoryReport = {
 TEST_F(ReportApplication, EveryControlOfTheTableIsFoundAndStartsUnset)
 {
     for (const SettingBinding& binding : SettingBindings()) {
-        const auto& controls = window->Settings().ControlsOf(binding);
+        const auto& controls = window->UnitSettings().ControlsOf(binding);
         EXPECT_EQ(controls.size(), binding.choices.size() + binding.controls.size()) << binding.key;
         for (QWidget* control : controls) {
             if (auto* button = qobject_cast<QAbstractButton*>(control)) {

@@ -40,7 +40,7 @@ protected:
     void Report(const Pairs& pairs)
     {
         for (const auto& [key, value] : pairs)
-            ApplyConfigurationReport(*window, key, value);
+            window->Report().Apply(key, value);
     }
 
     std::vector<std::string> TakeSent() { return std::exchange(sent, {}); }

@@ -2,7 +2,7 @@
 // Ctrl+P, a CR LF file picked, Program; then Connect. The download succeeds every time, and the
 // unit runs again after it.
 
-#include "firmware/widgets/ProgramMenu.h"
+#include "app/Subsystems.h"
 
 #include "../../settings/SettingsProfile.h"
 #include "../FirmwareFiles.h"
@@ -36,7 +36,7 @@ protected:
         window = std::make_unique<TForm1>();
         controller = std::make_unique<link::LinkController>(*window);
         programWindow = new TProgramForm(window.get());
-        AttachProgramMenu(*window, *controller, *programWindow);
+        app::AttachProgramMenu(*window, *controller, *programWindow);
         const QString firmware = QString::fromStdString(files.Write(
             "demo.m00", "S00600004844521B\r\nS1130000285F245F2212226A000424290008237C2A\r\n"
                         "S107003000144ED492\r\nS9030000FC\r\n"));

@@ -1,7 +1,7 @@
 // Program > of the main window: disconnects a connected window, then shows the programming window
 // with Connect disabled until it is hidden again.
 
-#include "firmware/widgets/ProgramMenu.h"
+#include "app/Subsystems.h"
 
 #include "../../settings/SettingsProfile.h"
 #include "../FirmwareFiles.h"
@@ -38,7 +38,7 @@ protected:
         window = std::make_unique<TForm1>();
         controller = std::make_unique<link::LinkController>(*window);
         programWindow = new TProgramForm(window.get());
-        AttachProgramMenu(*window, *controller, *programWindow);
+        app::AttachProgramMenu(*window, *controller, *programWindow);
     }
     void TearDown() override
     {

@@ -3,6 +3,9 @@
 #include <QListWidget>
 
 #include "ServicesFixture.h"
+#include "app/ActionGate.h"
+#include "forms/TabPages.h"
+#include "services/widgets/SerialNumberList.h"
 
 namespace qz5::test {
 namespace {
@@ -125,6 +128,32 @@ TEST_F(SerialNumberList, ChoiceSurvivesADisconnectAndTheControlsFollowTheLink)
     EXPECT_EQ(ComboItems(), QStringList({"None", "1234"}));
     ASSERT_TRUE(QuickConnect());
     EXPECT_EQ(StopLine(), "(1234, Stop)\n");
+}
+
+// The page is built on its own: the list needs its page's form and the action gate, not the window.
+TEST(SerialNumberListPage, WorksWithoutTheMainWindow)
+{
+    forms::TabPage<Ui::MasterPage> page;
+    app::ActionGate gate(page, {});
+    services::SerialNumberList serials(page.ui(), gate);
+    const Ui::MasterPage& form = page.ui();
+    for (QWidget* control : std::initializer_list<QWidget*>{form.SelectedSerial, form.SerialNumEntry,
+                                                             form.SerialNumList, form.AddSerialNum, form.DeleteSelected})
+        control->setEnabled(true);
+    form.SelectedSerial->addItem(QStringLiteral("None"));
+    for (const char* serial : {"1234", "5678"}) {
+        form.SerialNumEntry->setText(QLatin1String(serial));
+        form.AddSerialNum->click();
+    }
+    form.SelectedSerial->setCurrentIndex(2);
+    form.SerialNumList->setCurrentRow(0);
+    form.DeleteSelected->click();
+
+    EXPECT_EQ(form.SerialNumList->count(), 1);
+    EXPECT_EQ(form.SerialNumList->item(0)->text(), QLatin1String("5678"));
+    EXPECT_EQ(form.SelectedSerial->count(), 2);
+    EXPECT_EQ(form.SelectedSerial->itemText(1), QLatin1String("5678"));
+    EXPECT_EQ(form.SelectedSerial->currentIndex(), 0);
 }
 
 }  // namespace

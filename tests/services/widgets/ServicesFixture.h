@@ -16,6 +16,7 @@
 #include <memory>
 
 #include "ConnectedWindow.h"
+#include "app/Subsystems.h"
 #include "services/widgets/DeviceServices.h"
 
 namespace qz5::test {
@@ -25,7 +26,7 @@ protected:
     ServicesWindow() : ConnectedWindow(QuietUnit()) { WindowMade(); }
 
     void WindowGoes() override { services.reset(); }
-    void WindowMade() override { services = std::make_unique<services::DeviceServices>(*window, *controller); }
+    void WindowMade() override { services = app::MakeDeviceServices(*window, *controller); }
 
     void TearDown() override
     {

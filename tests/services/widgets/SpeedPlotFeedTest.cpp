@@ -10,6 +10,7 @@
 
 #include "ConnectedWindow.h"
 #include "services/SpeedReading.h"
+#include "app/Subsystems.h"
 #include "services/widgets/SpeedPlotWindow.h"
 
 namespace qz5::services {
@@ -20,7 +21,7 @@ protected:
     // A quick connect leaves the unit streaming.
     SpeedPlotWindow* OpenPlotOnStreamingUnit()
     {
-        SpeedPlotWindow* plot = AttachSpeedPlot(*window, *controller);
+        SpeedPlotWindow* plot = app::AttachSpeedPlot(*window, *controller);
         window->findChild<QAction*>(QStringLiteral("SpeedPlot1"))->trigger();
         EXPECT_TRUE(plot->isVisible());
         window->findChild<QCheckBox*>(QStringLiteral("QuickCon"))->setChecked(true);

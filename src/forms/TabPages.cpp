@@ -1,21 +1,11 @@
-#include "app/TabPages.h"
-
-// Named here too: the forms are generated for the sources that include them.
-#include "../config/widgets/ui_DebugPage.h"
-#include "../config/widgets/ui_GeneralPage.h"
-#include "../services/widgets/ui_CasPage.h"
-#include "../services/widgets/ui_LogsPage.h"
-#include "../services/widgets/ui_MasterPage.h"
-#include "../services/widgets/ui_TimeDatePage.h"
-#include "../services/widgets/ui_TlxPage.h"
-#include "ui_IdPage.h"
+#include "forms/TabPages.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QScrollBar>
 #include <QTabWidget>
 
-namespace qz5::app {
+namespace qz5::forms {
 
 namespace {
 
@@ -41,4 +31,4 @@ TabPages AddTabPages(QTabWidget* tabs)
     return pages;
 }
 
-}  // namespace qz5::app
+}  // namespace qz5::forms

@@ -2,23 +2,26 @@
 
 // The main window's tab pages, each a widget that keeps its generated form, so that code names a
 // page's controls through the form and the compiler checks every name.
+//
+// A page is a piece of what the user sees, and most pages hold controls of several subsystems (the
+// radar band of the settings beside the flash clear, the console among the debug settings, the
+// unit's clock report in the boxes the clock page sets), so the forms live together here, below
+// every subsystem: each subsystem is handed the forms of the pages it drives.
 
 #include <QWidget>
 
-// The page forms live beside the code that drives them; AUTOUIC finds each form through the
-// relative path of its generated header.
-#include "../config/widgets/ui_DebugPage.h"
-#include "../config/widgets/ui_GeneralPage.h"
-#include "../services/widgets/ui_CasPage.h"
-#include "../services/widgets/ui_LogsPage.h"
-#include "../services/widgets/ui_MasterPage.h"
-#include "../services/widgets/ui_TimeDatePage.h"
-#include "../services/widgets/ui_TlxPage.h"
+#include "ui_CasPage.h"
+#include "ui_DebugPage.h"
+#include "ui_GeneralPage.h"
 #include "ui_IdPage.h"
+#include "ui_LogsPage.h"
+#include "ui_MasterPage.h"
+#include "ui_TimeDatePage.h"
+#include "ui_TlxPage.h"
 
 class QTabWidget;
 
-namespace qz5::app {
+namespace qz5::forms {
 
 template <typename Form>
 class TabPage : public QWidget {
@@ -44,4 +47,4 @@ struct TabPages {
 // Creates the pages and adds them in tab order, each under its form's title.
 TabPages AddTabPages(QTabWidget* tabs);
 
-}  // namespace qz5::app
+}  // namespace qz5::forms
