@@ -32,8 +32,8 @@ class TForm1;
 // The main window: the port choice, the tab pages of the unit's settings, the Output pane, the
 // action buttons, the status bar and the menu, with the password window and the about box that its
 // menu shows. Created once at start-up; it restores the saved port, password and baud rate and
-// applies the access level as it is built. The subsystems get their parts of it from the shell
-// (app/Subsystems.h), never the window itself.
+// applies the access level as it is built. The shell (app/Subsystems.h) hands each subsystem only
+// its parts of the window; of the subsystems, only the link widgets still take the window whole.
 class TForm1 : public QMainWindow {
     Q_OBJECT
 

@@ -137,8 +137,9 @@ TEST(SerialNumberListPage, WorksWithoutTheMainWindow)
     app::ActionGate gate(page, {});
     services::SerialNumberList serials(page.ui(), gate);
     const Ui::MasterPage& form = page.ui();
-    for (QWidget* control : std::initializer_list<QWidget*>{form.SelectedSerial, form.SerialNumEntry,
-                                                             form.SerialNumList, form.AddSerialNum, form.DeleteSelected})
+    // The form leaves them disabled until a link is open.
+    for (QWidget* control : std::initializer_list<QWidget*>{form.SelectedSerial, form.SerialNumEntry, form.SerialNumList,
+                                                             form.AddSerialNum, form.DeleteSelected})
         control->setEnabled(true);
     form.SelectedSerial->addItem(QStringLiteral("None"));
     for (const char* serial : {"1234", "5678"}) {
