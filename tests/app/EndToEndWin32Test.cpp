@@ -2,11 +2,10 @@
 // unit's pseudo-terminal (scripts/windows/test-under-wine.sh starts the unit and maps the port).
 // Without QZ5_E2E_FIRMWARE (the S-record file to download) there is no unit and the test is skipped.
 
+#include "app/Subsystems.h"
 #include "app/TForm1.h"
-#include "firmware/widgets/ProgramMenu.h"
 #include "firmware/widgets/TProgramForm.h"
 #include "link/widgets/LinkController.h"
-#include "app/Subsystems.h"
 #include "services/widgets/DeviceServices.h"
 #include "settings/SettingsStore.h"
 
@@ -37,9 +36,9 @@ protected:
         ASSERT_TRUE(settings::SaveFilePath(firmware_));
         window = std::make_unique<TForm1>();
         controller = std::make_unique<link::LinkController>(*window);
-        services = app::MakeDeviceServices(*window, *controller);
+        services = MakeDeviceServices(*window, *controller);
         programWindow = new firmware::TProgramForm(window.get());
-        app::AttachProgramMenu(*window, *controller, *programWindow);
+        AttachProgramMenu(*window, *controller, *programWindow);
     }
     void TearDown() override
     {
