@@ -186,11 +186,8 @@ void LinkController::RememberSelectedSerial()
     // "None" chosen and shown means unaddressed; another item, or text typed into the box,
     // addresses the commands to the box's text.
     const bool unaddressed = box->currentIndex() == 0 && box->currentText() == box->itemText(0);
-    std::lock_guard guard(serialMutex_);
-    if (unaddressed)
-        selectedSerial_.reset();
-    else
-        selectedSerial_ = box->currentText().toLatin1().toStdString();
+    link_->SetUnitAddress(unaddressed ? std::nullopt
+                                      : std::optional<std::string>(box->currentText().toLatin1().toStdString()));
 }
 
 void LinkController::SetStatus(const QString& text)
@@ -213,12 +210,6 @@ void LinkController::EchoLine(const std::string& line)
         AppendOwnLine(text);
     else
         QMetaObject::invokeMethod(this, [this, text] { AppendOwnLine(text); }, Qt::QueuedConnection);
-}
-
-std::optional<std::string> LinkController::SelectedSerial()
-{
-    std::lock_guard guard(serialMutex_);
-    return selectedSerial_;
 }
 
 void LinkController::ShowReceived(std::string bytes)

@@ -75,6 +75,7 @@ private:
     void CloseLostLine();
     // A line of the program's own, after what was received before it.
     void AppendOwnLine(const QString& line);
+    // Gives the link the unit chosen in SelectedSerial, the moment it changes.
     void RememberSelectedSerial();
     void ShowPortDevicesAsTips(const PortMap& map);
     void SetStatus(const QString& text);
@@ -82,7 +83,6 @@ private:
 
     // LinkView
     void EchoLine(const std::string& line) override;
-    std::optional<std::string> SelectedSerial() override;
     void ShowReceived(std::string bytes) override;
     void LineLost() override;
 
@@ -107,9 +107,6 @@ private:
     StatusReason* reason_;  // owned by the status bar
     int portIndexBeforeAttempt_ = 0;
     QString attemptedPort_;  // "COM1 (/dev/ttyUSB0)", for the line that reports a lost device
-
-    std::mutex serialMutex_;
-    std::optional<std::string> selectedSerial_;
 
     std::unique_ptr<Link> link_;
 };
