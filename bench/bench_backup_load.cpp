@@ -11,6 +11,7 @@
 
 #include "SimulatedUnit.h"
 #include "WindowBench.h"
+#include "app/LinkWiring.h"
 #include "app/TForm1.h"
 #include "config/widgets/BackupMenu.h"
 #include "link/widgets/LinkController.h"
@@ -49,8 +50,9 @@ int main(int argc, char** argv)
     profile.MapCom1(unit.devicePath(), "115200");
     TForm1 window;
     window.show();
-    link::LinkController controller(window);
-    auto* menu = new config::BackupMenu(window, controller);
+    const auto ownedController = app::MakeLinkController(window);
+    link::LinkController& controller = *ownedController;
+    auto* menu = app::AttachBackupMenu(window, controller);
     bench::Serve(300);  // the first paint
     window.findChild<QPushButton*>(QStringLiteral("Connect"))->click();
     if (!bench::WaitForTransaction(controller) || !window.Connected()) {

@@ -15,6 +15,7 @@
 #include <stdexcept>
 
 #include "WindowBench.h"
+#include "app/LinkWiring.h"
 #include "app/TForm1.h"
 #include "link/widgets/LinkController.h"
 #include "services/widgets/SpeedPlotWindow.h"
@@ -89,7 +90,8 @@ RunFigures RunAt(bench::TimedApplication& application, const bench::WindowProfil
 
     TForm1 window;
     window.show();
-    link::LinkController controller(window);
+    const auto ownedController = app::MakeLinkController(window);
+    link::LinkController& controller = *ownedController;
     services::SpeedPlotWindow* plot = services::AttachSpeedPlot(window, controller);
     application.Watch([plot](const QObject* receiver) {
         for (; receiver != nullptr; receiver = receiver->parent())

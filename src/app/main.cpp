@@ -1,11 +1,9 @@
 #include "about/TAboutForm.h"
+#include "app/LinkWiring.h"
 #include "app/TForm1.h"
-#include "config/widgets/BackupMenu.h"
 #include "firmware/widgets/ProgramMenu.h"
 #include "firmware/widgets/TProgramForm.h"
-#include "link/widgets/FindUnitWindow.h"
 #include "link/widgets/LinkController.h"
-#include "link/widgets/SessionLogMenu.h"
 #include "services/widgets/DeviceServices.h"
 #include "services/widgets/SpeedPlotWindow.h"
 #include "settings/TPassForm.h"
@@ -25,13 +23,13 @@ int main(int argc, char** argv)
     auto* aboutBox = new qz5::about::TAboutForm(&mainWindow);
     mainWindow.AttachWindows(passwordWindow, aboutBox);
     // Declared after the window so that it goes first: the link closes before the window does.
-    qz5::link::LinkController link(mainWindow);
-    qz5::services::AttachSpeedPlot(mainWindow, link);
-    qz5::services::DeviceServices services(mainWindow, link);
-    new qz5::config::BackupMenu(mainWindow, link);
-    new qz5::link::SessionLogMenu(mainWindow, link.link());
-    new qz5::link::FindUnitWindow(mainWindow, link);
-    qz5::firmware::AttachProgramMenu(mainWindow, link, *programWindow);
+    const auto link = qz5::app::MakeLinkController(mainWindow);
+    qz5::services::AttachSpeedPlot(mainWindow, *link);
+    qz5::services::DeviceServices services(mainWindow, link->link(), link->Runner());
+    qz5::app::AttachBackupMenu(mainWindow, *link);
+    qz5::app::AttachSessionLogMenu(mainWindow, link->link());
+    qz5::app::AttachFindUnitWindow(mainWindow, *link);
+    qz5::firmware::AttachProgramMenu(mainWindow, *link, *programWindow);
 
     mainWindow.show();
     return application.exec();

@@ -2,6 +2,7 @@
 // unit's pseudo-terminal (scripts/windows/test-under-wine.sh starts the unit and maps the port).
 // Without QZ5_E2E_FIRMWARE (the S-record file to download) there is no unit and the test is skipped.
 
+#include "app/LinkWiring.h"
 #include "app/TForm1.h"
 #include "firmware/widgets/ProgramMenu.h"
 #include "firmware/widgets/TProgramForm.h"
@@ -35,8 +36,8 @@ protected:
             GTEST_SKIP() << "no simulated unit on COM1 (QZ5_E2E_FIRMWARE is not set)";
         ASSERT_TRUE(settings::SaveFilePath(firmware_));
         window = std::make_unique<TForm1>();
-        controller = std::make_unique<link::LinkController>(*window);
-        services = std::make_unique<services::DeviceServices>(*window, *controller);
+        controller = app::MakeLinkController(*window);
+        services = std::make_unique<services::DeviceServices>(*window, controller->link(), controller->Runner());
         programWindow = new firmware::TProgramForm(window.get());
         firmware::AttachProgramMenu(*window, *controller, *programWindow);
     }

@@ -18,7 +18,7 @@
 #include "app/UnitText.h"
 #include "config/widgets/SettingsControls.h"
 #include "link/Transactions.h"
-#include "link/widgets/LinkController.h"
+#include "link/widgets/TransactionRunner.h"
 #include "settings/PageAccess.h"
 #include "settings/WholeFile.h"
 
@@ -45,13 +45,12 @@ QString PageOf(const QWidget* control)
 
 }  // namespace
 
-BackupMenu::BackupMenu(TForm1& form, link::LinkController& link) : QObject(&form), form_(form), link_(link)
+BackupMenu::BackupMenu(TForm1& form, link::TransactionRunner& runner) : QObject(&form), form_(form), runner_(runner)
 {
     connect(form.Controls().SaveConfiguration1, &QAction::triggered, this,
             &BackupMenu::SaveConfigurationClick);
     connect(form.Controls().LoadConfiguration1, &QAction::triggered, this,
             &BackupMenu::LoadConfigurationClick);
-    connect(&link, &link::LinkController::ReportRead, this, &BackupMenu::ReportRead);
 }
 
 void BackupMenu::SaveConfigurationClick()
@@ -89,26 +88,30 @@ void BackupMenu::LoadFrom(const QString& path)
 {
     if (!form_.Connected() || lastReport_.configuration.empty())
         return Refuse(tr("Connect to the unit before loading a configuration into it."));
-    link_.RunTransaction([this, path, unitProduct = ProductCodeOf(lastReport_)] { ReadFileAndUnit(path, unitProduct); });
+    runner_.RunTransaction(
+        [this, path, unitProduct = ProductCodeOf(lastReport_)](link::Link& link, link::ConnectView& window) {
+            ReadFileAndUnit(link, window, path, unitProduct);
+        });
 }
 
 // On the transaction worker: the file, never read on the window thread, then the unit's settings
 // as they are now (the user may have changed some since the last query).
-void BackupMenu::ReadFileAndUnit(const QString& path, const std::string& unitProduct)
+void BackupMenu::ReadFileAndUnit(link::Link& link, link::QueryView& window, const QString& path,
+                                 const std::string& unitProduct)
 {
     const auto read = ReadBackupFile(path.toStdU16String());
     if (const auto* reason = std::get_if<std::string>(&read))
-        return link_.RunOnWindow([&] { Refuse(QString::fromStdString(*reason)); });
+        return runner_.RunOnWindow([&] { Refuse(QString::fromStdString(*reason)); });
     const Backup& backup = std::get<Backup>(read);
     if (const std::string savedProduct = ProductCodeOf(backup.report); savedProduct != unitProduct)
-        return link_.RunOnWindow([&] {
+        return runner_.RunOnWindow([&] {
             Refuse(tr("The file was saved from a unit with the product code \"%1\"; this unit is "
                       "\"%2\". Nothing was sent to the unit.")
                        .arg(Text(savedProduct), Text(unitProduct)));
         });
-    QueryDevice(link_.link(), link_.WindowView());
+    QueryDevice(link, window);
     // The query's report has reached ReportRead before this: both pass the window's queue in order.
-    link_.RunOnWindow([&] { CompareWithUnit(path, backup); });
+    runner_.RunOnWindow([&] { CompareWithUnit(path, backup); });
 }
 
 void BackupMenu::CompareWithUnit(const QString& path, const Backup& backup)
@@ -173,7 +176,7 @@ void BackupMenu::Send(const std::vector<SettingChange>& changes)
         form_.Settings().SendValue(*change.binding, change.savedValue);
     restored_ = changes;
     form_.Output().AppendLine(tr("Sent %n setting(s); reading them back", nullptr, static_cast<int>(changes.size())));
-    link_.RegetInfoClick();
+    runner_.RunTransaction([](link::Link& link, link::ConnectView& window) { GetInfo(link, window); });
 }
 
 void BackupMenu::ReportRead(const QByteArray& configuration, const QByteArray& identity)

@@ -12,8 +12,10 @@ class TForm1;
 class QWidget;
 
 namespace qz5::link {
-class LinkController;
-}
+class Link;
+class QueryView;
+class TransactionRunner;
+}  // namespace qz5::link
 
 namespace qz5::config {
 
@@ -25,17 +27,20 @@ namespace qz5::config {
 class BackupMenu : public QObject {
     Q_OBJECT
 public:
-    BackupMenu(TForm1& form, link::LinkController& link);
+    // Reading the file and the unit, and the query that checks what was sent, run through `runner`.
+    BackupMenu(TForm1& form, link::TransactionRunner& runner);
 
     // The steps after the file dialogs, for the menu entries and for tests.
     void SaveTo(const QString& path);
     void LoadFrom(const QString& path);
+    // Both answers of each query of the unit, as the link reads them (LinkController::ReportRead).
+    void ReportRead(const QByteArray& configuration, const QByteArray& identity);
 
 private:
     void SaveConfigurationClick();
     void LoadConfigurationClick();
-    void ReportRead(const QByteArray& configuration, const QByteArray& identity);
-    void ReadFileAndUnit(const QString& path, const std::string& unitProduct);
+    void ReadFileAndUnit(link::Link& link, link::QueryView& window, const QString& path,
+                         const std::string& unitProduct);
     void CompareWithUnit(const QString& path, const Backup& backup);
     bool Reachable(const SettingBinding& binding) const;
     void Review(const std::vector<SettingChange>& changes);
@@ -44,7 +49,7 @@ private:
     void Refuse(const QString& text) const;
 
     TForm1& form_;
-    link::LinkController& link_;
+    link::TransactionRunner& runner_;
     UnitReport lastReport_;
     std::vector<SettingChange> restored_;  // sent and waiting for the query that checks them
 };

@@ -9,7 +9,8 @@
 #include "app/ErrorBox.h"
 #include "app/TForm1.h"
 #include "app/UnitText.h"
-#include "link/widgets/LinkController.h"
+#include "link/Link.h"
+#include "link/widgets/TransactionRunner.h"
 
 namespace qz5::services {
 
@@ -35,25 +36,26 @@ QLineEdit* Box(TForm1& form, ClockField field)
 // page, so a read under way never outlives what it uses.
 class WindowClockView : public ClockView {
 public:
-    WindowClockView(TForm1& form, link::LinkController& link) : form_(form), link_(link) {}
+    WindowClockView(TForm1& form, link::TransactionRunner& runner) : form_(form), runner_(runner) {}
 
     void FillClockBox(ClockField field, const std::string& text) override
     {
-        link_.RunOnWindow([&] { Box(form_, field)->setText(app::FromUnit(text)); });
+        runner_.RunOnWindow([&] { Box(form_, field)->setText(app::FromUnit(text)); });
     }
     void AppendOutputLine(const std::string& line) override
     {
-        link_.RunOnWindow([&] { form_.Output().AppendLine(app::FromUnit(line)); });
+        runner_.RunOnWindow([&] { form_.Output().AppendLine(app::FromUnit(line)); });
     }
 
 private:
     TForm1& form_;
-    link::LinkController& link_;
+    link::TransactionRunner& runner_;
 };
 
 }  // namespace
 
-ClockPage::ClockPage(TForm1& form, link::LinkController& link) : form_(form), link_(link)
+ClockPage::ClockPage(TForm1& form, link::Link& link, link::TransactionRunner& runner)
+    : form_(form), link_(link), runner_(runner)
 {
     const std::pair<const char*, void (ClockPage::*)()> buttons[] = {
         {"GetPCDate", &ClockPage::GetPCDateClick},
@@ -80,20 +82,20 @@ void ClockPage::SetDateClick()
     if (command.error)
         app::ShowErrorBox(&form_, app::FromUnit(*command.error));
     else if (command.line)
-        link_.link().SendDeviceCommand(*command.line);
+        link_.SendDeviceCommand(*command.line);
 }
 
 void ClockPage::GetDateClick()
 {
-    link_.RunTransaction([&form = form_, &link = link_] {
-        WindowClockView view(form, link);
-        ReadRadarClock(link.link(), view);
+    runner_.RunTransaction([&form = form_, &runner = runner_](link::Link& link, link::ConnectView&) {
+        WindowClockView view(form, runner);
+        ReadRadarClock(link, view);
     });
 }
 
 void ClockPage::TimeButClick()
 {
-    link_.link().SendDeviceCommand("Time?\n");
+    link_.SendDeviceCommand("Time?\n");
     form_.Output().AppendLine(QString::fromStdString(PcTimeLine(PcTime())));
 }
 

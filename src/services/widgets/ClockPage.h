@@ -7,8 +7,9 @@
 class TForm1;
 
 namespace qz5::link {
-class LinkController;
-}
+class Link;
+class TransactionRunner;
+}  // namespace qz5::link
 
 namespace qz5::services {
 
@@ -17,7 +18,8 @@ namespace qz5::services {
 class ClockPage : public QObject {
     Q_OBJECT
 public:
-    ClockPage(TForm1& form, link::LinkController& link);
+    // Commands go out through `link`; the clock read runs through `runner`.
+    ClockPage(TForm1& form, link::Link& link, link::TransactionRunner& runner);
 
     void GetPCDateClick();
     void SetDateClick();
@@ -26,7 +28,8 @@ public:
 
 private:
     TForm1& form_;
-    link::LinkController& link_;
+    link::Link& link_;
+    link::TransactionRunner& runner_;
 };
 
 }  // namespace qz5::services

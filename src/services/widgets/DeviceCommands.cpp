@@ -12,7 +12,8 @@
 #include "app/TabPages.h"
 #include "../../app/ui_TForm1.h"
 #include "app/UnitText.h"
-#include "link/widgets/LinkController.h"
+#include "link/Link.h"
+#include "link/widgets/TransactionRunner.h"
 #include "services/Clock.h"
 #include "services/FlashClear.h"
 
@@ -49,7 +50,8 @@ std::string Latin1(const QString& text)
 
 }  // namespace
 
-DeviceCommands::DeviceCommands(TForm1& form, link::LinkController& link) : form_(form), link_(link)
+DeviceCommands::DeviceCommands(TForm1& form, link::Link& link, link::TransactionRunner& runner)
+    : form_(form), link_(link), runner_(runner)
 {
     ConnectOneLineButtons();
     app::ActionGate& gate = form_.Gate();
@@ -74,15 +76,15 @@ void DeviceCommands::ConnectOneLineButtons()
 
 void DeviceCommands::Send(const std::string& line)
 {
-    link_.link().SendDeviceCommand(line);
+    link_.SendDeviceCommand(line);
 }
 
 void DeviceCommands::LogTestRepeatClick(bool ticked)
 {
     if (ticked)
-        link_.link().StartLogTestRepeat(kLogTestPeriod);
+        link_.StartLogTestRepeat(kLogTestPeriod);
     else
-        link_.link().StopLogTestRepeat();
+        link_.StopLogTestRepeat();
 }
 
 void DeviceCommands::SendCommandKeyPress()
@@ -109,9 +111,9 @@ void DeviceCommands::ClearFlashClick()
         SerialNumberToRestore(Latin1(form_.Controls().SerialNum->text())),
         form_.Access().fullAccess, form_.Access().debugAccess};
     // The sequence holds nothing of this object, so it never outlives what it uses.
-    link_.RunTransaction([&form = form_, &link = link_, request] {
-        if (ClearFlash(link.link(), link.WindowView(), request) == FlashClearEnd::Rejected)
-            link.RunOnWindow([&form] {
+    runner_.RunTransaction([&form = form_, &runner = runner_, request](link::Link& link, link::ConnectView& window) {
+        if (ClearFlash(link, window, request) == FlashClearEnd::Rejected)
+            runner.RunOnWindow([&form] {
                 app::ShowErrorBox(&form, tr("The unit rejected the flash clear."), tr("Clear Flash"));
             });
     });

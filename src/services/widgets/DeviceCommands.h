@@ -6,8 +6,9 @@
 class TForm1;
 
 namespace qz5::link {
-class LinkController;
-}
+class Link;
+class TransactionRunner;
+}  // namespace qz5::link
 
 namespace qz5::services {
 
@@ -17,7 +18,8 @@ namespace qz5::services {
 class DeviceCommands : public QObject {
     Q_OBJECT
 public:
-    DeviceCommands(TForm1& form, link::LinkController& link);
+    // Commands go out through `link`; the flash clear runs through `runner`.
+    DeviceCommands(TForm1& form, link::Link& link, link::TransactionRunner& runner);
 
     void LogTestRepeatClick(bool ticked);
     void SendCommandKeyPress();
@@ -29,7 +31,8 @@ private:
     void Send(const std::string& line);
 
     TForm1& form_;
-    link::LinkController& link_;
+    link::Link& link_;
+    link::TransactionRunner& runner_;
 };
 
 }  // namespace qz5::services

@@ -8,11 +8,11 @@
 namespace qz5::services {
 
 // The device services of the main window: the clock, the log and other unit commands, the
-// console with its history, the flash clear and the serial-number list. Made after the link controller and gone
-// before it.
+// console with its history, the flash clear and the serial-number list. Made after the link and its
+// transaction runner, and gone before them.
 struct DeviceServices {
-    DeviceServices(TForm1& form, link::LinkController& link)
-        : clock(form, link), commands(form, link), console(form), serials(form)
+    DeviceServices(TForm1& form, link::Link& link, link::TransactionRunner& runner)
+        : clock(form, link, runner), commands(form, link, runner), console(form), serials(form)
     {
     }
 

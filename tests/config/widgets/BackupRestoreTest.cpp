@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "ConnectedWindow.h"
+#include "app/LinkWiring.h"
 #include "config/widgets/BackupMenu.h"
 
 namespace qz5::config {
@@ -23,7 +24,7 @@ using namespace std::chrono_literals;
 
 class BackupRestore : public testsupport::ConnectedWindow {
 protected:
-    BackupRestore() : ConnectedWindow(QuietUnit()), menu(new BackupMenu(*window, *controller)) {}
+    BackupRestore() : ConnectedWindow(QuietUnit()), menu(app::AttachBackupMenu(*window, *controller)) {}
 
     void SetUp() override
     {

@@ -5,6 +5,7 @@
 
 #include "ConnectedWindow.h"
 #include "FullDisk.h"
+#include "app/LinkWiring.h"
 #include "config/widgets/BackupMenu.h"
 
 namespace qz5::config {
@@ -12,7 +13,7 @@ namespace {
 
 class BackupSave : public testsupport::ConnectedWindow {
 protected:
-    BackupSave() : ConnectedWindow(QuietUnit()), menu(new BackupMenu(*window, *controller)) {}
+    BackupSave() : ConnectedWindow(QuietUnit()), menu(app::AttachBackupMenu(*window, *controller)) {}
 
     BackupMenu* menu;
 };

@@ -8,6 +8,7 @@
 #include "../FirmwareFiles.h"
 #include "../PatientLine.h"
 #include "SimulatedUnit.h"
+#include "app/LinkWiring.h"
 #include "app/TForm1.h"
 #include "firmware/widgets/TProgramForm.h"
 #include "link/widgets/LinkController.h"
@@ -34,7 +35,7 @@ protected:
         WriteByHand(profile.path() + "/Tavrin/QZ5Config.ini",
                     "[ports]\nCOM1=" + QByteArray::fromStdString(unit.devicePath()) + "\n");
         window = std::make_unique<TForm1>();
-        controller = std::make_unique<link::LinkController>(*window);
+        controller = app::MakeLinkController(*window);
         programWindow = new TProgramForm(window.get());
         AttachProgramMenu(*window, *controller, *programWindow);
         const QString firmware = QString::fromStdString(files.Write(

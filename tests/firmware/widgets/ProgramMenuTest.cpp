@@ -6,6 +6,7 @@
 #include "../../settings/SettingsProfile.h"
 #include "../FirmwareFiles.h"
 #include "SimulatedUnit.h"
+#include "app/LinkWiring.h"
 #include "app/TForm1.h"
 #include "firmware/widgets/TProgramForm.h"
 #include "link/widgets/LinkController.h"
@@ -36,7 +37,7 @@ protected:
         ASSERT_TRUE(settings::SaveFilePath(QString::fromStdString(
             files.Write("unit.m00", "S00600004844521B\r\nS107003000144ED492\r\nS9030000FC\r\n"))));
         window = std::make_unique<TForm1>();
-        controller = std::make_unique<link::LinkController>(*window);
+        controller = app::MakeLinkController(*window);
         programWindow = new TProgramForm(window.get());
         AttachProgramMenu(*window, *controller, *programWindow);
     }

@@ -25,7 +25,7 @@ protected:
     ServicesWindow() : ConnectedWindow(QuietUnit()) { WindowMade(); }
 
     void WindowGoes() override { services.reset(); }
-    void WindowMade() override { services = std::make_unique<services::DeviceServices>(*window, *controller); }
+    void WindowMade() override { services = std::make_unique<services::DeviceServices>(*window, controller->link(), controller->Runner()); }
 
     void TearDown() override
     {
