@@ -56,7 +56,7 @@ inline bool WaitForTransaction(link::LinkController& controller, int timeoutMs =
     if (!controller.Busy())
         return true;
     QEventLoop loop;
-    QObject::connect(&controller, &link::LinkController::TransactionFinished, &loop, &QEventLoop::quit);
+    QObject::connect(&controller.Runner(), &link::TransactionRunner::TransactionFinished, &loop, &QEventLoop::quit);
     QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
     loop.exec();
     return !controller.Busy();

@@ -11,8 +11,8 @@
 
 #include "SimulatedUnit.h"
 #include "WindowBench.h"
-#include "app/TForm1.h"
 #include "app/Subsystems.h"
+#include "app/TForm1.h"
 #include "config/widgets/BackupMenu.h"
 #include "link/widgets/LinkController.h"
 
@@ -50,7 +50,8 @@ int main(int argc, char** argv)
     profile.MapCom1(unit.devicePath(), "115200");
     TForm1 window;
     window.show();
-    link::LinkController controller(window);
+    const auto ownedController = app::MakeLinkController(window);
+    link::LinkController& controller = *ownedController;
     auto* menu = app::AttachBackupMenu(window, controller);
     bench::Serve(300);  // the first paint
     window.findChild<QPushButton*>(QStringLiteral("Connect"))->click();

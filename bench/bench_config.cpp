@@ -20,6 +20,7 @@
 
 #include "SimulatedUnit.h"
 #include "WindowBench.h"
+#include "app/Subsystems.h"
 #include "app/TForm1.h"
 #include "link/widgets/LinkController.h"
 
@@ -132,7 +133,8 @@ int main(int argc, char** argv)
         profile.MapCom1(unit.devicePath(), "115200");
         TForm1 window;
         window.show();
-        link::LinkController controller(window);
+        const auto ownedController = app::MakeLinkController(window);
+        link::LinkController& controller = *ownedController;
         bench::Serve(300);  // the first paint
 
         bench::TimerGapMeter meter;

@@ -5,7 +5,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -53,7 +52,6 @@ int TimeoutFloorMs(const Rate& rate)
 class NoWindow : public link::LinkView, public link::ConnectView {
 public:
     void EchoLine(const std::string&) override {}
-    std::optional<std::string> SelectedSerial() override { return std::nullopt; }
     void ShowReceived(std::string) override {}
     void LineLost() override {}
     void KeyValue(const std::string&, const std::string&) override {}

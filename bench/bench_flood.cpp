@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include "WindowBench.h"
+#include "app/Subsystems.h"
 #include "app/TForm1.h"
 #include "link/widgets/LinkController.h"
 
@@ -97,7 +98,8 @@ int main(int argc, char** argv)
 
     TForm1 window;
     window.show();
-    link::LinkController controller(window);
+    const auto ownedController = app::MakeLinkController(window);
+    link::LinkController& controller = *ownedController;
     window.findChild<QCheckBox*>(QStringLiteral("QuickCon"))->setChecked(true);
     window.findChild<QPushButton*>(QStringLiteral("Connect"))->click();
     if (!bench::WaitForTransaction(controller) || !window.Connected()) {

@@ -15,9 +15,9 @@
 #include <stdexcept>
 
 #include "WindowBench.h"
+#include "app/Subsystems.h"
 #include "app/TForm1.h"
 #include "link/widgets/LinkController.h"
-#include "app/Subsystems.h"
 #include "services/widgets/SpeedPlotWindow.h"
 
 namespace {
@@ -90,7 +90,8 @@ RunFigures RunAt(bench::TimedApplication& application, const bench::WindowProfil
 
     TForm1 window;
     window.show();
-    link::LinkController controller(window);
+    const auto ownedController = app::MakeLinkController(window);
+    link::LinkController& controller = *ownedController;
     services::SpeedPlotWindow* plot = app::AttachSpeedPlot(window, controller);
     application.Watch([plot](const QObject* receiver) {
         for (; receiver != nullptr; receiver = receiver->parent())

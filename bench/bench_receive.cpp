@@ -15,6 +15,7 @@
 
 #include "StreamOrder.h"
 #include "WindowBench.h"
+#include "app/Subsystems.h"
 #include "app/TForm1.h"
 #include "link/widgets/LinkController.h"
 
@@ -102,7 +103,8 @@ int main(int argc, char** argv)
 
     TForm1 window;
     window.show();
-    link::LinkController controller(window);
+    const auto ownedController = app::MakeLinkController(window);
+    link::LinkController& controller = *ownedController;
     window.findChild<QCheckBox*>(QStringLiteral("QuickCon"))->setChecked(true);
     Click(window, "Connect");
     if (!bench::WaitForTransaction(controller) || !window.Connected()) {

@@ -15,6 +15,7 @@
 
 #include "SimulatedUnit.h"
 #include "WindowBench.h"
+#include "app/Subsystems.h"
 #include "app/TForm1.h"
 #include "link/widgets/LinkController.h"
 
@@ -118,7 +119,8 @@ int main(int argc, char** argv)
 
     TForm1 window;
     window.show();
-    link::LinkController controller(window);
+    const auto ownedController = app::MakeLinkController(window);
+    link::LinkController& controller = *ownedController;
     bench::Serve(300);  // the first paint
 
     StallBench bench(application, window, controller);

@@ -17,6 +17,7 @@ class QLineEdit;
 namespace qz5::app {
 class ActionGate;
 class PageShelf;
+struct WindowParts;
 }
 namespace qz5::config {
 class ConfigurationReport;
@@ -33,7 +34,7 @@ class TForm1;
 // action buttons, the status bar and the menu, with the password window and the about box that its
 // menu shows. Created once at start-up; it restores the saved port, password and baud rate and
 // applies the access level as it is built. The shell (app/Subsystems.h) hands each subsystem only
-// its parts of the window; of the subsystems, only the link widgets still take the window whole.
+// its parts of the window; no subsystem takes the window whole.
 class TForm1 : public QMainWindow {
     Q_OBJECT
 
@@ -56,11 +57,6 @@ public:
     QString StatusText() const;
     // The box that holds the stored form of the password; the password window fills it.
     QLineEdit* PasswordBox() const;
-
-    // The window's own controls and its pages, through their generated forms, so that code naming
-    // a control is checked by the compiler.
-    const Ui::TForm1& Controls() const { return *ui_; }
-    const qz5::forms::TabPages& Pages() const { return *tabPages_; }
 
     // The controls of the unit's settings, with their handlers; and where the unit's
     // configuration report shows.
@@ -93,6 +89,10 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // The shell's wiring (app/Subsystems) hands single controls and pages of the window to the
+    // subsystems; nothing else reaches them.
+    friend struct qz5::app::WindowParts;
+
     void BuildWindow();
     void PutActionButtonsAfterPages();
     void ConnectHandlers();

@@ -2,9 +2,7 @@
 #include "app/Subsystems.h"
 #include "app/TForm1.h"
 #include "firmware/widgets/TProgramForm.h"
-#include "link/widgets/FindUnitWindow.h"
 #include "link/widgets/LinkController.h"
-#include "link/widgets/SessionLogMenu.h"
 #include "services/widgets/DeviceServices.h"
 #include "settings/TPassForm.h"
 
@@ -23,13 +21,13 @@ int main(int argc, char** argv)
     auto* aboutBox = new qz5::about::TAboutForm(&mainWindow);
     mainWindow.AttachWindows(*passwordWindow, *aboutBox);
     // Declared after the window so that it goes first: the link closes before the window does.
-    qz5::link::LinkController link(mainWindow);
-    qz5::app::AttachSpeedPlot(mainWindow, link);
-    const auto services = qz5::app::MakeDeviceServices(mainWindow, link);
-    qz5::app::AttachBackupMenu(mainWindow, link);
-    new qz5::link::SessionLogMenu(mainWindow, link.link());
-    new qz5::link::FindUnitWindow(mainWindow, link);
-    qz5::app::AttachProgramMenu(mainWindow, link, *programWindow);
+    const auto link = qz5::app::MakeLinkController(mainWindow);
+    qz5::app::AttachSpeedPlot(mainWindow, *link);
+    const auto services = qz5::app::MakeDeviceServices(mainWindow, *link);
+    qz5::app::AttachBackupMenu(mainWindow, *link);
+    qz5::app::AttachSessionLogMenu(mainWindow, link->link());
+    qz5::app::AttachFindUnitWindow(mainWindow, *link);
+    qz5::app::AttachProgramMenu(mainWindow, *programWindow);
 
     mainWindow.show();
     return application.exec();

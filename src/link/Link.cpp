@@ -122,9 +122,18 @@ bool Link::PortLost() const
     return port && port->WatchLine(std::chrono::milliseconds(0));
 }
 
+void Link::SetUnitAddress(std::optional<std::string> serialNumber)
+{
+    std::lock_guard guard(addressMutex_);
+    unitAddress_ = std::move(serialNumber);
+}
+
 void Link::SendDeviceCommand(std::string_view line)
 {
-    const FramedCommand framed = FrameCommand(line, view_.SelectedSerial());
+    const FramedCommand framed = FrameCommand(line, [this] {
+        std::lock_guard guard(addressMutex_);
+        return unitAddress_;
+    }());
     if (echo_)
         view_.EchoLine(framed.echo);
     WritePort(framed.wire);

@@ -30,8 +30,6 @@ public:
     virtual ~LinkView() = default;
     // An echo line of a sent command, added to the Output pane as it is (no trimming).
     virtual void EchoLine(const std::string& line) = 0;
-    // The serial number commands are addressed to, or nothing for "None".
-    virtual std::optional<std::string> SelectedSerial() = 0;
     // Bytes the receive thread read (cut at a zero byte), for the Output pane.
     virtual void ShowReceived(std::string bytes) = 0;
     // The receive thread found the line gone (hung up, device removed) and has ended.
@@ -66,9 +64,12 @@ public:
     const SessionLog& Log() const { return sessionLog_; }
     SessionLog& Log() { return sessionLog_; }
 
-    // Frames (addressing with the selected serial number), echoes when echo is on, and writes the
-    // line. Takes no lock and never reads.
+    // Frames (addressed to the unit's serial number when one is set), echoes when echo is on, and
+    // writes the line. Takes no lock and never reads.
     void SendDeviceCommand(std::string_view line);
+    // The serial number that every command from now on is addressed to, or nothing for none. The
+    // window sets it whenever the user changes the unit chosen.
+    void SetUnitAddress(std::optional<std::string> serialNumber);
     // One read of at most 260 bytes; CR LF turned into LF; upper-cased. The caller holds ReadLock()
     // and has sent its command.
     std::string ReadReplyChunk();
@@ -106,6 +107,8 @@ private:
     std::mutex writeMutex_;
     PortLock portLock_;
     std::atomic<bool> echo_{false};
+    mutable std::mutex addressMutex_;
+    std::optional<std::string> unitAddress_;
     Pauser pauser_;
     SessionLog sessionLog_;
 

@@ -12,11 +12,10 @@ namespace qz5::link {
 
 namespace {
 
-// The link of a scan shows nothing and addresses no unit by its serial number.
+// The link of a scan shows nothing; it is never given a unit's address, so no command is addressed.
 class UnseenLink : public LinkView {
 public:
     void EchoLine(const std::string&) override {}
-    std::optional<std::string> SelectedSerial() override { return std::nullopt; }
     void ShowReceived(std::string) override {}
     void LineLost() override {}
 };

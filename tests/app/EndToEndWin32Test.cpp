@@ -35,10 +35,10 @@ protected:
             GTEST_SKIP() << "no simulated unit on COM1 (QZ5_E2E_FIRMWARE is not set)";
         ASSERT_TRUE(settings::SaveFilePath(firmware_));
         window = std::make_unique<TForm1>();
-        controller = std::make_unique<link::LinkController>(*window);
-        services = MakeDeviceServices(*window, *controller);
+        controller = app::MakeLinkController(*window);
+        services = app::MakeDeviceServices(*window, *controller);
         programWindow = new firmware::TProgramForm(window.get());
-        AttachProgramMenu(*window, *controller, *programWindow);
+        AttachProgramMenu(*window, *programWindow);
     }
     void TearDown() override
     {

@@ -6,7 +6,6 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
-#include <optional>
 #include <string>
 #include <thread>
 #include <utility>
@@ -21,11 +20,6 @@ class RecordingView : public link::LinkView, public link::ConnectView {
 public:
     // LinkView
     void EchoLine(const std::string& line) override { Record("echo:" + line); }
-    std::optional<std::string> SelectedSerial() override
-    {
-        std::lock_guard guard(mutex_);
-        return serial_;
-    }
     void LineLost() override { Record("line lost"); }
     void ShowReceived(std::string bytes) override
     {
@@ -66,11 +60,6 @@ public:
     void ShowDisconnected() override { Record("disconnected"); }
     void MarkDisconnected() override { Record("flag cleared"); }
 
-    void SetSerial(std::optional<std::string> serial)
-    {
-        std::lock_guard guard(mutex_);
-        serial_ = std::move(serial);
-    }
     // The Output line of the last failed connect attempt.
     std::string WhyUnableToConnect() const { return Problem().why; }
     link::ConnectProblem Problem() const
@@ -120,7 +109,6 @@ private:
 
     mutable std::mutex mutex_;
     mutable std::condition_variable changed_;
-    std::optional<std::string> serial_;
     std::vector<std::string> events_;
     link::ConnectProblem problem_;
     std::vector<std::pair<std::string, std::string>> pairs_;

@@ -222,7 +222,7 @@ TEST_F(LinkAgainstUnit, AReportLineLongerThanTheBufferEndsTheFirstCollectionOnly
 
 TEST_F(LinkAgainstUnit, AddressedCommandsCarryTheSelectedSerialNumber)
 {
-    view.SetSerial("1234");
+    link.SetUnitAddress("1234");
     ASSERT_TRUE(ConnectAt("115200"));
     EXPECT_EQ(unit.received(), "STOP\rOK\r(1234, Get Configuration?)\n(1234, Get ID?)\n");
     EXPECT_EQ(KeysOf(view.Pairs()), ReportKeys());
@@ -247,7 +247,7 @@ TEST_F(LinkAgainstUnit, CommandsAreEchoedOnlyWhileEchoIsOn)
     link.SendDeviceCommand("OK\n");
     link.SetEcho(false);
     link.SendDeviceCommand("Reboot\n");
-    view.SetSerial("77");
+    link.SetUnitAddress("77");
     link.SetEcho(true);
     link.SendDeviceCommand("Stop\n");
 

@@ -137,14 +137,14 @@ TEST_F(ClockRead, GarbageFailsEveryAttemptAndFillsNothing)
 
 TEST_F(ClockRead, QuestionsGoToTheSelectedUnit)
 {
-    view.SetSerial("1234");
+    link.SetUnitAddress("1234");
     Read();
     EXPECT_EQ(unit.received(), "(1234, Time?)\n");
     EXPECT_EQ(clock.boxes.size(), 6u);
 
     unit.clearReceived();
     clock = {};
-    view.SetSerial("99");  // another unit: nobody answers
+    link.SetUnitAddress("99");  // another unit: nobody answers
     Read();
     EXPECT_EQ(unit.received(), "(99, Time?)\n(99, Time?)\n(99, Time?)\n");
     EXPECT_THAT(clock.output, ElementsAre("Unable to read time:", "="));

@@ -103,7 +103,7 @@ TEST(FlashClearSerialNumber, TextThatIsNoWholeNumberRestoresNothing)
 
 TEST_F(FlashClear, TransactionCommandsGoToTheSelectedUnit)
 {
-    view.SetSerial("1234");
+    link.SetUnitAddress("1234");
     EXPECT_EQ(Clear({0, false, false}), FlashClearEnd::Done);
     EXPECT_EQ(unit.received(), "(1234, Clear Flash)\n(1234, Get Configuration?)\n(1234, Get ID?)\n");
 }

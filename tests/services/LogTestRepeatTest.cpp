@@ -79,7 +79,7 @@ TEST_F(LogTestRepeat, RestartReplacesTheSenderWithoutASecondRhythm)
 
 TEST_F(LogTestRepeat, LinesAreAddressedAndEchoedLikeAnyCommand)
 {
-    view.SetSerial("1234");
+    link.SetUnitAddress("1234");
     link.StartLogTestRepeat(kPeriod);
     ASSERT_TRUE(unit.waitForReceived("(1234, Log Test)\n(1234, Log Test)\n", 2s));
     link.StopLogTestRepeat();

@@ -15,6 +15,7 @@
 
 #include "../settings/SettingsProfile.h"
 #include "SimulatedUnit.h"
+#include "app/Subsystems.h"
 #include "app/TForm1.h"
 #include "link/widgets/LinkController.h"
 
@@ -38,7 +39,7 @@ protected:
         WindowGoes();
         controller.reset();
         window = std::make_unique<TForm1>();
-        controller = std::make_unique<link::LinkController>(*window);
+        controller = app::MakeLinkController(*window);
         WindowMade();
     }
 

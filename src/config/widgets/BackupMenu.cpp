@@ -16,7 +16,8 @@
 #include "app/UnitText.h"
 #include "config/widgets/SettingsControls.h"
 #include "link/Transactions.h"
-#include "link/widgets/LinkController.h"
+#include "link/widgets/TransactionRunner.h"
+#include "settings/PageAccess.h"
 #include "settings/WholeFile.h"
 
 namespace qz5::config {
@@ -42,12 +43,11 @@ QString PageOf(const QWidget* control)
 
 }  // namespace
 
-BackupMenu::BackupMenu(BackupWindow window, link::LinkController& link)
-    : QObject(&window.window), window_(std::move(window)), link_(link)
+BackupMenu::BackupMenu(BackupWindow window, link::TransactionRunner& runner)
+    : QObject(&window.window), window_(std::move(window)), runner_(runner)
 {
     connect(&window_.save, &QAction::triggered, this, &BackupMenu::SaveConfigurationClick);
     connect(&window_.load, &QAction::triggered, this, &BackupMenu::LoadConfigurationClick);
-    connect(&link, &link::LinkController::ReportRead, this, &BackupMenu::ReportRead);
 }
 
 void BackupMenu::SaveConfigurationClick()
@@ -85,26 +85,30 @@ void BackupMenu::LoadFrom(const QString& path)
 {
     if (!window_.connected() || lastReport_.configuration.empty())
         return Refuse(tr("Connect to the unit before loading a configuration into it."));
-    link_.RunTransaction([this, path, unitProduct = ProductCodeOf(lastReport_)] { ReadFileAndUnit(path, unitProduct); });
+    runner_.RunTransaction(
+        [this, path, unitProduct = ProductCodeOf(lastReport_)](link::Link& link, link::ConnectView& window) {
+            ReadFileAndUnit(link, window, path, unitProduct);
+        });
 }
 
 // On the transaction worker: the file, never read on the window thread, then the unit's settings
 // as they are now (the user may have changed some since the last query).
-void BackupMenu::ReadFileAndUnit(const QString& path, const std::string& unitProduct)
+void BackupMenu::ReadFileAndUnit(link::Link& link, link::QueryView& window, const QString& path,
+                                 const std::string& unitProduct)
 {
     const auto read = ReadBackupFile(path.toStdU16String());
     if (const auto* reason = std::get_if<std::string>(&read))
-        return link_.RunOnWindow([&] { Refuse(QString::fromStdString(*reason)); });
+        return runner_.RunOnWindow([&] { Refuse(QString::fromStdString(*reason)); });
     const Backup& backup = std::get<Backup>(read);
     if (const std::string savedProduct = ProductCodeOf(backup.report); savedProduct != unitProduct)
-        return link_.RunOnWindow([&] {
+        return runner_.RunOnWindow([&] {
             Refuse(tr("The file was saved from a unit with the product code \"%1\"; this unit is "
                       "\"%2\". Nothing was sent to the unit.")
                        .arg(Text(savedProduct), Text(unitProduct)));
         });
-    QueryDevice(link_.link(), link_.WindowView());
+    QueryDevice(link, window);
     // The query's report has reached ReportRead before this: both pass the window's queue in order.
-    link_.RunOnWindow([&] { CompareWithUnit(path, backup); });
+    runner_.RunOnWindow([&] { CompareWithUnit(path, backup); });
 }
 
 void BackupMenu::CompareWithUnit(const QString& path, const Backup& backup)
@@ -168,7 +172,7 @@ void BackupMenu::Send(const std::vector<SettingChange>& changes)
         window_.settings.SendValue(*change.binding, change.savedValue);
     restored_ = changes;
     window_.output.AppendLine(tr("Sent %n setting(s); reading them back", nullptr, static_cast<int>(changes.size())));
-    link_.RegetInfoClick();
+    runner_.RunTransaction([](link::Link& link, link::ConnectView& window) { GetInfo(link, window); });
 }
 
 void BackupMenu::ReportRead(const QByteArray& configuration, const QByteArray& identity)

@@ -17,8 +17,10 @@ namespace qz5::app {
 class OutputPane;
 }
 namespace qz5::link {
-class LinkController;
-}
+class Link;
+class QueryView;
+class TransactionRunner;
+}  // namespace qz5::link
 
 namespace qz5::config {
 
@@ -43,17 +45,20 @@ struct BackupWindow {
 class BackupMenu : public QObject {
     Q_OBJECT
 public:
-    BackupMenu(BackupWindow window, link::LinkController& link);
+    // Reading the file and the unit, and the query that checks what was sent, run through `runner`.
+    BackupMenu(BackupWindow window, link::TransactionRunner& runner);
 
     // The steps after the file dialogs, for the menu entries and for tests.
     void SaveTo(const QString& path);
     void LoadFrom(const QString& path);
+    // Both answers of each query of the unit, as the link reads them (LinkController::ReportRead).
+    void ReportRead(const QByteArray& configuration, const QByteArray& identity);
 
 private:
     void SaveConfigurationClick();
     void LoadConfigurationClick();
-    void ReportRead(const QByteArray& configuration, const QByteArray& identity);
-    void ReadFileAndUnit(const QString& path, const std::string& unitProduct);
+    void ReadFileAndUnit(link::Link& link, link::QueryView& window, const QString& path,
+                         const std::string& unitProduct);
     void CompareWithUnit(const QString& path, const Backup& backup);
     bool Reachable(const SettingBinding& binding) const;
     void Review(const std::vector<SettingChange>& changes);
@@ -62,7 +67,7 @@ private:
     void Refuse(const QString& text) const;
 
     BackupWindow window_;
-    link::LinkController& link_;
+    link::TransactionRunner& runner_;
     UnitReport lastReport_;
     std::vector<SettingChange> restored_;  // sent and waiting for the query that checks them
 };

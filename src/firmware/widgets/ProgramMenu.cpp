@@ -1,7 +1,6 @@
 #include "firmware/widgets/ProgramMenu.h"
 
 #include "firmware/widgets/TProgramForm.h"
-#include "link/widgets/LinkController.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -9,13 +8,13 @@
 
 namespace qz5::firmware {
 
-void AttachProgramMenu(const ProgramMenuControls& controls, link::LinkController& link, TProgramForm& programWindow)
+void AttachProgramMenu(const ProgramMenuControls& controls, TProgramForm& programWindow)
 {
     programWindow.AttachMainWindow(&controls.port, &controls.connect);
     QObject::connect(&controls.program, &QAction::triggered, &programWindow,
-                     [connected = controls.connected, &link, &programWindow] {
+                     [connected = controls.connected, &connect = controls.connect, &programWindow] {
                          if (connected())
-                             link.ConnectClick();
+                             connect.click();
                          programWindow.Program1Click();
                      });
 }

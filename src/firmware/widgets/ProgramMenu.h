@@ -6,10 +6,6 @@ class QAction;
 class QComboBox;
 class QPushButton;
 
-namespace qz5::link {
-class LinkController;
-}
-
 namespace qz5::firmware {
 
 class TProgramForm;
@@ -22,9 +18,9 @@ struct ProgramMenuControls {
     std::function<bool()> connected;  // whether the main window has a link open
 };
 
-// Program > (Ctrl+P) of the main window: a connected main window is disconnected the way its
-// Connect button does it, so that the download can open the port; then the programming window is
-// shown, and Connect stays disabled while it is.
-void AttachProgramMenu(const ProgramMenuControls& controls, link::LinkController& link, TProgramForm& programWindow);
+// Program > (Ctrl+P) of the main window: a connected main window is disconnected by pressing its
+// Connect button, so that the download can open the port; then the programming window is shown,
+// and Connect stays disabled while it is.
+void AttachProgramMenu(const ProgramMenuControls& controls, TProgramForm& programWindow);
 
 }  // namespace qz5::firmware

@@ -7,14 +7,13 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include "../../app/ui_TForm1.h"
 #include "app/ActionGate.h"
-#include "app/TForm1.h"
 #include "link/widgets/LinkController.h"
 
 namespace qz5::link {
@@ -72,9 +71,11 @@ private:
     const int scan_;
 };
 
-FindUnitWindow::FindUnitWindow(TForm1& form, LinkController& link)
-    : QDialog(&form),
-      form_(form),
+FindUnitWindow::FindUnitWindow(QWidget& window, QMenu& fileMenu, QAction& entryBefore, const LinkControls& controls,
+                               app::ActionGate& gate, LinkController& link)
+    : QDialog(&window),
+      controls_(controls),
+      gate_(gate),
       link_(link),
       trying_(new QLabel(this)),
       progress_(new QProgressBar(this)),
@@ -105,12 +106,11 @@ FindUnitWindow::FindUnitWindow(TForm1& form, LinkController& link)
 
     auto* entry = new QAction(tr("&Find Unit..."), this);
     entry->setObjectName(QStringLiteral("FindUnit1"));
-    const Ui::TForm1& controls = form.Controls();
-    controls.F1->insertAction(controls.SaveConfiguration1, entry);
+    fileMenu.insertAction(&entryBefore, entry);
     // Port is usable exactly while no link is open or opening: so is the scan.
-    controls.Port->installEventFilter(this);
-    entry->setEnabled(controls.Port->isEnabled());
-    form.Gate().Connect(entry, &QAction::triggered, this, &FindUnitWindow::FindUnitClick);
+    controls_.port->installEventFilter(this);
+    entry->setEnabled(controls_.port->isEnabled());
+    gate_.Connect(entry, &QAction::triggered, this, &FindUnitWindow::FindUnitClick);
     connect(cancel_, &QPushButton::clicked, this, &FindUnitWindow::CancelClick);
     connect(connect_, &QPushButton::clicked, this, &FindUnitWindow::ConnectClick);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::hide);
@@ -123,7 +123,7 @@ FindUnitWindow::~FindUnitWindow() = default;
 
 void FindUnitWindow::FindUnitClick()
 {
-    if (form_.Connected())
+    if (link_.Connected())
         return;
     std::vector<ScanPort> ports;
     const PortMap map = LinkController::CurrentPortMap();
@@ -182,12 +182,12 @@ void FindUnitWindow::ConnectClick()
     const QTreeWidgetItem* unit = units_->currentItem();
     if (scanning_ || !unit || unit->data(1, kRateRole).toInt() == 0)
         return;
-    form_.Gate().Act([&] {
-        if (form_.Connected() || !form_.Controls().Connect->isEnabled())
+    gate_.Act([&] {
+        if (link_.Connected() || !controls_.connect->isEnabled())
             return;
-        QComboBox* port = form_.Controls().Port;
+        QComboBox* port = controls_.port;
         port->setCurrentIndex(port->findText(unit->text(0)));
-        form_.Controls().Baud->setText(unit->text(1));
+        controls_.baud->setText(unit->text(1));
         hide();
         link_.ConnectClick();
     });

@@ -6,24 +6,32 @@
 #include <vector>
 
 #include "link/UnitFinder.h"
+#include "link/widgets/LinkWindow.h"
 
+class QAction;
 class QLabel;
+class QMenu;
 class QProgressBar;
 class QPushButton;
 class QTreeWidget;
-class TForm1;
+
+namespace qz5::app {
+class ActionGate;
+}
 
 namespace qz5::link {
 
 class LinkController;
 
 // "Find Unit...": tries the ports at the usual rates on a thread of its own and lists the units
-// that answered; Connect puts the chosen one's port and rate into the main window and connects
+// that answered; Connect puts the chosen one's port and rate into Port and Baud and connects
 // through the Connect button. Closing the window cancels the scan.
 class FindUnitWindow : public QDialog {
     Q_OBJECT
 public:
-    FindUnitWindow(TForm1& form, LinkController& link);
+    // The window belongs to `window`; its menu entry goes into `fileMenu` before `entryBefore`.
+    FindUnitWindow(QWidget& window, QMenu& fileMenu, QAction& entryBefore, const LinkControls& controls,
+                   app::ActionGate& gate, LinkController& link);
     ~FindUnitWindow() override;
 
     // Shows the window and scans these ports at these rates (the menu entry: every mapped port at
@@ -46,7 +54,8 @@ private:
     void ScanEnded(int scan);
     void ShowConnectState();
 
-    TForm1& form_;
+    const LinkControls controls_;
+    app::ActionGate& gate_;
     LinkController& link_;
     QLabel* trying_;
     QProgressBar* progress_;

@@ -1,7 +1,5 @@
 #include "link/widgets/LinkController.h"
 
-#include <QAction>
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QKeyEvent>
@@ -13,12 +11,8 @@
 
 #include "app/ActionGate.h"
 #include "app/ErrorBox.h"
-#include "app/TForm1.h"
-#include "forms/TabPages.h"
-#include "../../app/ui_TForm1.h"
+#include "app/OutputPane.h"
 #include "app/UnitText.h"
-#include "config/widgets/ConfigurationReport.h"
-#include "config/widgets/SettingsControls.h"
 #include "link/PortMap.h"
 #include "link/widgets/StatusReason.h"
 #include "settings/SettingsStore.h"
@@ -45,42 +39,37 @@ bool IsEnter(QEvent* event)
 
 }  // namespace
 
-LinkController::LinkController(TForm1& form)
+LinkController::LinkController(const LinkControls& controls, app::OutputPane& output, app::ActionGate& gate,
+                               ConnectionLook& look, ReportWindow& report)
     : QObject(nullptr),
-      form_(form),
+      controls_(controls),
+      output_(output),
+      gate_(gate),
+      look_(look),
+      report_(report),
       received_(kReceivedBacklogBytes),
-      reason_(new StatusReason(*form.Controls().Status)),
-      link_(std::make_unique<Link>(static_cast<LinkView&>(*this)))
+      reason_(new StatusReason(*controls.statusBar)),
+      link_(std::make_unique<Link>(static_cast<LinkView&>(*this))),
+      runner_(*link_, static_cast<ConnectView&>(*this), gate)
 {
-    connect(form_.Controls().Connect, &QPushButton::clicked, this, &LinkController::ConnectClick);
-    connect(form_.Controls().RegetInfo, &QPushButton::clicked, this, &LinkController::RegetInfoClick);
-    form_.Controls().Baud->installEventFilter(this);
+    connect(controls_.connect, &QPushButton::clicked, this, &LinkController::ConnectClick);
+    connect(controls_.getInfo, &QPushButton::clicked, this, &LinkController::RegetInfoClick);
+    controls_.baud->installEventFilter(this);
 
-    auto* selected = form_.Pages().master->ui().SelectedSerial;
+    auto* selected = controls_.selectedSerial;
     selected->setInsertPolicy(QComboBox::NoInsert);  // the list holds only what was added to it
     connect(selected, &QComboBox::currentIndexChanged, this, &LinkController::RememberSelectedSerial);
     connect(selected, &QComboBox::editTextChanged, this, &LinkController::RememberSelectedSerial);
     RememberSelectedSerial();
-
-    form_.SetCommandSender([this](const std::string& line) { link_->SendDeviceCommand(line); });
-    form_.UnitSettings().SetQueryRunner([this](const config::SettingsControls::QueryJob& job) {
-        RunTransaction([this, job] { job(*link_, *this); });
-    });
     ShowPortDevicesAsTips(CurrentPortMap());
 }
 
 LinkController::~LinkController()
 {
-    form_.Gate().Stop();
+    gate_.Stop();
     received_.Close();  // a receive thread waiting for the window must not keep the link from closing
-    // A sequence under way may be waiting for the window thread: serve it until it has ended.
-    while (!link_->TransactionsIdle()) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QThread::msleep(1);
-    }
+    runner_.FinishSequences();
     link_.reset();
-    form_.SetCommandSender({});
-    form_.UnitSettings().SetQueryRunner({});
 }
 
 bool LinkController::eventFilter(QObject* watched, QEvent* event)
@@ -92,17 +81,12 @@ bool LinkController::eventFilter(QObject* watched, QEvent* event)
     return QObject::eventFilter(watched, event);
 }
 
-bool LinkController::Busy() const
-{
-    return form_.Gate().Held();
-}
-
 void LinkController::ConnectClick()
 {
-    form_.Gate().Act([this] {
-        if (!form_.Controls().Connect->isEnabled())
+    gate_.Act([this] {
+        if (!controls_.connect->isEnabled())
             return;
-        if (form_.Connected())
+        if (look_.Connected())
             Disconnect(*link_, *this);
         else
             StartConnecting();
@@ -112,10 +96,10 @@ void LinkController::ConnectClick()
 void LinkController::StartConnecting()
 {
     SetStatus(QStringLiteral("Connecting"));
-    form_.Controls().Port->setEnabled(false);
-    form_.Controls().Baud->setEnabled(false);
+    controls_.port->setEnabled(false);
+    controls_.baud->setEnabled(false);
     SetConnectCaption(QStringLiteral("Disconnect"));
-    auto* port = form_.Controls().Port;
+    auto* port = controls_.port;
     portIndexBeforeAttempt_ = port->currentIndex();
     const PortMap ports = CurrentPortMap();
     ShowPortDevicesAsTips(ports);
@@ -123,46 +107,14 @@ void LinkController::StartConnecting()
     const std::string portName = port->currentText().toStdString();
     attemptedPort_ = port->currentText() + QStringLiteral(" (") +
                      QString::fromStdString(ports.DeviceFor(portName).value_or("")) + QStringLiteral(")");
-    const ConnectRequest request{ports.DeviceFor(portName).value_or(""),
-                                 form_.Controls().Baud->text().toStdString(),
-                                 form_.Controls().QuickCon->isChecked(), portName};
-    RunTransaction([this, request] { Connect(*link_, *this, request); });
+    const ConnectRequest request{ports.DeviceFor(portName).value_or(""), controls_.baud->text().toStdString(),
+                                 controls_.quickConnect->isChecked(), portName};
+    runner_.RunTransaction([request](Link& link, ConnectView& window) { Connect(link, window, request); });
 }
 
 void LinkController::RegetInfoClick()
 {
-    RunTransaction([this] { GetInfo(*link_, *this); });
-}
-
-void LinkController::RunTransaction(std::function<void()> job)
-{
-    if (form_.Gate().MayAct())
-        QueueTransaction(std::move(job));
-}
-
-// A lost line queues its sequence behind one under way: input stays held off until both end.
-void LinkController::QueueTransaction(std::function<void()> job)
-{
-    form_.Gate().Hold();
-    link_->PostTransaction([this, job = std::move(job)] {
-        job();
-        QMetaObject::invokeMethod(
-            this,
-            [this] {
-                form_.Gate().Release();
-                emit TransactionFinished();
-            },
-            Qt::QueuedConnection);
-    });
-}
-
-void LinkController::RunOnWindow(const std::function<void()>& change)
-{
-    if (QThread::currentThread() == thread())
-        change();
-    else
-        QMetaObject::invokeMethod(
-            this, [this, &change] { form_.Gate().RunSequenceChange(change); }, Qt::BlockingQueuedConnection);
+    runner_.RunTransaction([](Link& link, ConnectView& window) { GetInfo(link, window); });
 }
 
 PortMap LinkController::CurrentPortMap()
@@ -172,7 +124,7 @@ PortMap LinkController::CurrentPortMap()
 
 void LinkController::ShowPortDevicesAsTips(const PortMap& map)
 {
-    auto* port = form_.Controls().Port;
+    auto* port = controls_.port;
     for (int i = 0; i < port->count(); ++i) {
         const auto device = map.ShownDeviceFor(port->itemText(i).toStdString());
         port->setItemData(i, device ? QString::fromStdString(*device) : tr("no device on this machine"),
@@ -182,26 +134,23 @@ void LinkController::ShowPortDevicesAsTips(const PortMap& map)
 
 void LinkController::RememberSelectedSerial()
 {
-    auto* box = form_.Pages().master->ui().SelectedSerial;
+    auto* box = controls_.selectedSerial;
     // "None" chosen and shown means unaddressed; another item, or text typed into the box,
     // addresses the commands to the box's text.
     const bool unaddressed = box->currentIndex() == 0 && box->currentText() == box->itemText(0);
-    std::lock_guard guard(serialMutex_);
-    if (unaddressed)
-        selectedSerial_.reset();
-    else
-        selectedSerial_ = box->currentText().toLatin1().toStdString();
+    link_->SetUnitAddress(unaddressed ? std::nullopt
+                                      : std::optional<std::string>(box->currentText().toLatin1().toStdString()));
 }
 
 void LinkController::SetStatus(const QString& text)
 {
-    form_.SetStatusText(text);
+    look_.SetStatusText(text);
     reason_->Show({});
 }
 
 void LinkController::SetConnectCaption(const QString& caption)
 {
-    form_.Controls().Connect->setText(caption);
+    controls_.connect->setText(caption);
 }
 
 // LinkView: any thread.
@@ -215,12 +164,6 @@ void LinkController::EchoLine(const std::string& line)
         QMetaObject::invokeMethod(this, [this, text] { AppendOwnLine(text); }, Qt::QueuedConnection);
 }
 
-std::optional<std::string> LinkController::SelectedSerial()
-{
-    std::lock_guard guard(serialMutex_);
-    return selectedSerial_;
-}
-
 void LinkController::ShowReceived(std::string bytes)
 {
     if (!received_.Put({std::chrono::system_clock::now(), std::move(bytes)}))
@@ -232,7 +175,9 @@ void LinkController::ShowReceived(std::string bytes)
 
 void LinkController::LineLost()
 {
-    QMetaObject::invokeMethod(this, [this] { QueueTransaction([this] { CloseLostLine(); }); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { runner_.QueueTransaction([this](Link&, ConnectView&) { CloseLostLine(); }); },
+        Qt::QueuedConnection);
 }
 
 void LinkController::CloseLostLine()
@@ -240,7 +185,7 @@ void LinkController::CloseLostLine()
     if (!link_->PortLost())
         return;  // disconnected meanwhile
     LoseLine(*link_, *this);
-    RunOnWindow([&] {
+    runner_.RunOnWindow([&] {
         const QString why =
             tr("The device of %1 was removed or hung up: plug it in again and press Connect.").arg(attemptedPort_);
         reason_->Show(why);
@@ -258,8 +203,8 @@ void LinkController::ShowReceivedPieces()
         for (const std::string& line : receivedText_.Append(piece.bytes))
             lines.append(FromUnit(line));
     }
-    form_.Output().AppendLines(lines);
-    form_.Output().TrimToLimit();
+    output_.AppendLines(lines);
+    output_.TrimToLimit();
     if (!lines.isEmpty())
         emit LinesReceived(lines);
 }
@@ -267,42 +212,42 @@ void LinkController::ShowReceivedPieces()
 void LinkController::AppendOwnLine(const QString& line)
 {
     ShowReceivedPieces();
-    form_.Output().AppendLine(line);
+    output_.AppendLine(line);
 }
 
 // ConnectView: the transaction worker, or the window thread for a disconnect.
 
 void LinkController::KeyValue(const std::string& key, const std::string& value)
 {
-    RunOnWindow([&] { form_.Report().Apply(key, value); });
+    runner_.RunOnWindow([&] { report_.ApplyReportPair(key, value); });
 }
 
 void LinkController::CopyrightLine(const std::string& line)
 {
-    RunOnWindow([&] { form_.Pages().id->ui().Copyright->setText(FromUnit(line)); });
+    runner_.RunOnWindow([&] { report_.ShowCopyright(FromUnit(line)); });
 }
 
 void LinkController::UnrecognisedLine(const std::string& line)
 {
-    RunOnWindow([&] {
-        if (form_.Access().debugAccess)
+    runner_.RunOnWindow([&] {
+        if (report_.ShowsUnrecognisedLines())
             AppendOwnLine(QStringLiteral("ERR=") + FromUnit(line));
     });
 }
 
 void LinkController::HideReportedPages()
 {
-    RunOnWindow([&] { form_.SetReportedPages({}); });
+    runner_.RunOnWindow([&] { report_.HideReportedPages(); });
 }
 
 void LinkController::AppendOutputLine(const std::string& line)
 {
-    RunOnWindow([&] { AppendOwnLine(FromUnit(line)); });
+    runner_.RunOnWindow([&] { AppendOwnLine(FromUnit(line)); });
 }
 
 void LinkController::TrimOutput()
 {
-    RunOnWindow([&] { form_.Output().TrimToLimit(); });
+    runner_.RunOnWindow([&] { output_.TrimToLimit(); });
 }
 
 void LinkController::ReportAnswers(std::string configuration, std::string identity)
@@ -312,8 +257,8 @@ void LinkController::ReportAnswers(std::string configuration, std::string identi
 
 void LinkController::ShowConnected()
 {
-    RunOnWindow([&] {
-        form_.SetConnected(true);
+    runner_.RunOnWindow([&] {
+        look_.SetConnected(true);
         SetStatus(QStringLiteral("Connected"));
         AppendOwnLine(QStringLiteral("Connected"));
     });
@@ -321,30 +266,30 @@ void LinkController::ShowConnected()
 
 void LinkController::SetConnectedControls(bool on)
 {
-    RunOnWindow([&] { form_.SetConnectedControls(on); });
+    runner_.RunOnWindow([&] { look_.SetConnectedControls(on); });
 }
 
 void LinkController::ShowUnableToConnect(const ConnectProblem& problem)
 {
-    RunOnWindow([&] {
+    runner_.RunOnWindow([&] {
         const QString why = QString::fromStdString(problem.why);
         SetStatus(QStringLiteral("Unable To Connect"));
         reason_->Show(why);
         if (problem.mustActElsewhere)
-            app::ShowErrorBox(&form_, why, QStringLiteral("Unable To Connect"));
+            app::ShowErrorBox(controls_.connect->window(), why, QStringLiteral("Unable To Connect"));
         AppendOwnLine(why);
-        form_.SetConnectedControls(false);
+        look_.SetConnectedControls(false);
         SetConnectCaption(QStringLiteral("&Connect"));
-        form_.Controls().Port->setCurrentIndex(portIndexBeforeAttempt_);
+        controls_.port->setCurrentIndex(portIndexBeforeAttempt_);
     });
 }
 
 void LinkController::ShowDisconnected()
 {
-    RunOnWindow([&] {
+    runner_.RunOnWindow([&] {
         StopRepeatedLogTest();
         SetStatus(QStringLiteral("Disconnected"));
-        form_.SetConnectedControls(false);
+        look_.SetConnectedControls(false);
         SetConnectCaption(QStringLiteral("&Connect"));
     });
 }
@@ -352,14 +297,14 @@ void LinkController::ShowDisconnected()
 void LinkController::StopRepeatedLogTest()
 {
     link_->StopLogTestRepeat();
-    QCheckBox* box = form_.Pages().logs->ui().LogTestRepeat;
+    QCheckBox* box = controls_.logTestRepeat;
     const QSignalBlocker silenced(box);  // the repeat has ended already
     box->setChecked(false);
 }
 
 void LinkController::MarkDisconnected()
 {
-    RunOnWindow([&] { form_.SetConnected(false); });
+    runner_.RunOnWindow([&] { look_.SetConnected(false); });
 }
 
 }  // namespace qz5::link

@@ -3,10 +3,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
-#include <functional>
 #include <memory>
-#include <mutex>
-#include <optional>
 #include <string>
 
 #include "link/Link.h"
@@ -14,46 +11,44 @@
 #include "link/ReceivedHandOver.h"
 #include "link/ReceivedText.h"
 #include "link/Transactions.h"
+#include "link/widgets/LinkWindow.h"
+#include "link/widgets/TransactionRunner.h"
 
-class TForm1;
+namespace qz5::app {
+class ActionGate;
+class OutputPane;
+}  // namespace qz5::app
 
 namespace qz5::link {
 
 class StatusReason;
 
-// Connects the main window to the link: the Connect button (and Enter in Baud), Get Info, the
-// command sender of the window, the receive thread's text and the selected serial number.
-// Blocking sequences run on the transaction worker; what they change in the window runs on the
-// window thread, each change finished before the sequence goes on.
+// Connects the window's link controls to the link: the Connect button (and Enter in Baud), Get
+// Info, the receive thread's text, the selected serial number and the window side of the link's
+// sequences (the status, the connected look, the report). Its sequences, and those of the other
+// subsystems, go through its transaction runner.
 class LinkController : public QObject, private LinkView, private ConnectView {
     Q_OBJECT
 public:
-    explicit LinkController(TForm1& form);
+    LinkController(const LinkControls& controls, app::OutputPane& output, app::ActionGate& gate,
+                   ConnectionLook& look, ReportWindow& report);
     ~LinkController() override;
 
     Link& link() { return *link_; }
-    // The window side of the link's sequences, for sequences of other subsystems that query the
-    // unit or disconnect (the flash clear). Its calls are made on the transaction worker.
-    ConnectView& WindowView() { return *this; }
+    TransactionRunner& Runner() { return runner_; }
     // A blocking sequence is under way.
-    bool Busy() const;
+    bool Busy() const { return runner_.Busy(); }
+    bool Connected() const { return look_.Connected(); }
 
     // Both run only when the window's gate lets an action run; a connect, also by Enter in Baud,
     // only while the Connect button is enabled.
     void ConnectClick();
     void RegetInfoClick();
 
-    // The one way any part of the program runs a blocking sequence: `job` runs on the transaction
-    // worker, one at a time, while the window keeps painting but takes no input. Refused when the
-    // window's gate lets no action run (another sequence under way).
-    void RunTransaction(std::function<void()> job);
-    // Runs `change` on the window thread and returns once it is done (at once on that thread).
-    void RunOnWindow(const std::function<void()>& change);
     // The COM names and their devices as the settings store maps them now.
     static PortMap CurrentPortMap();
 
 signals:
-    void TransactionFinished();
     // Whole lines the receive thread read, as the Output pane shows them.
     void LinesReceived(const QStringList& lines);
     // Both answers of the last query as the unit wrote them (emitted on the transaction worker).
@@ -63,7 +58,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void QueueTransaction(std::function<void()> job);
     void StartConnecting();
     // A disconnect ends the repeated log test and clears its box: a unit kept answering it once a
     // second would never fall silent for the next connect's handshake.
@@ -75,6 +69,7 @@ private:
     void CloseLostLine();
     // A line of the program's own, after what was received before it.
     void AppendOwnLine(const QString& line);
+    // Gives the link the unit chosen in SelectedSerial, the moment it changes.
     void RememberSelectedSerial();
     void ShowPortDevicesAsTips(const PortMap& map);
     void SetStatus(const QString& text);
@@ -82,7 +77,6 @@ private:
 
     // LinkView
     void EchoLine(const std::string& line) override;
-    std::optional<std::string> SelectedSerial() override;
     void ShowReceived(std::string bytes) override;
     void LineLost() override;
 
@@ -100,7 +94,11 @@ private:
     void ShowDisconnected() override;
     void MarkDisconnected() override;
 
-    TForm1& form_;
+    const LinkControls controls_;
+    app::OutputPane& output_;
+    app::ActionGate& gate_;
+    ConnectionLook& look_;
+    ReportWindow& report_;
     ReceivedHandOver received_;
     ReceivedTextAssembler receivedText_{ReceivedTextAssembler::SplitCrLf::TwoLineEnds,
                                         ReceivedTextAssembler::kLongestShownLine};
@@ -108,10 +106,8 @@ private:
     int portIndexBeforeAttempt_ = 0;
     QString attemptedPort_;  // "COM1 (/dev/ttyUSB0)", for the line that reports a lost device
 
-    std::mutex serialMutex_;
-    std::optional<std::string> selectedSerial_;
-
     std::unique_ptr<Link> link_;
+    TransactionRunner runner_;
 };
 
 }  // namespace qz5::link

@@ -8,9 +8,7 @@
 #include <QPointer>
 #include <sstream>
 
-#include "../../app/ui_TForm1.h"
 #include "app/ErrorBox.h"
-#include "app/TForm1.h"
 #include "link/Link.h"
 #include "link/SessionLogFile.h"
 #include "settings/WholeFile.h"
@@ -40,19 +38,19 @@ void InsertAfter(QMenu& menu, QAction* anchor, QAction* action)
 
 }  // namespace
 
-SessionLogMenu::SessionLogMenu(TForm1& form, Link& link)
-    : QObject(&form), form_(form), link_(link), logToFile_(new QAction(this))
+SessionLogMenu::SessionLogMenu(QWidget& window, QMenu& fileMenu, QAction& saveSessionLog, Link& link)
+    : QObject(&window), window_(window), link_(link), logToFile_(new QAction(this))
 {
     logToFile_->setObjectName(QStringLiteral("LogSessionToFile1"));
-    InsertAfter(*form.Controls().F1, form.Controls().SaveSessionLog1, logToFile_);
+    InsertAfter(fileMenu, &saveSessionLog, logToFile_);
     ShowLoggingState();
-    connect(form.Controls().SaveSessionLog1, &QAction::triggered, this, &SessionLogMenu::SaveSessionLogClick);
+    connect(&saveSessionLog, &QAction::triggered, this, &SessionLogMenu::SaveSessionLogClick);
     connect(logToFile_, &QAction::triggered, this, &SessionLogMenu::LogSessionToFileClick);
 }
 
 void SessionLogMenu::SaveSessionLogClick()
 {
-    const QString path = AskForLogFile(&form_, tr("Save Session Log"), "session");
+    const QString path = AskForLogFile(&window_, tr("Save Session Log"), "session");
     if (!path.isEmpty())
         SaveTo(path);
 }
@@ -63,7 +61,7 @@ bool SessionLogMenu::SaveTo(const QString& path)
     link_.Log().Write(text);
     const auto failure = settings::WriteFileWhole(path.toStdString(), text.str());
     if (failure)
-        app::ShowErrorBox(&form_, tr("Unable to save the session log to %1: %2").arg(path, QString::fromStdString(*failure)));
+        app::ShowErrorBox(&window_, tr("Unable to save the session log to %1: %2").arg(path, QString::fromStdString(*failure)));
     return !failure;
 }
 
@@ -73,7 +71,7 @@ void SessionLogMenu::LogSessionToFileClick()
         StopLogging();
         return;
     }
-    const QString path = AskForLogFile(&form_, tr("Log Session To File"), "traffic");
+    const QString path = AskForLogFile(&window_, tr("Log Session To File"), "traffic");
     if (!path.isEmpty())
         StartLoggingTo(path);
 }
@@ -95,7 +93,7 @@ bool SessionLogMenu::StartLoggingTo(const QString& path)
     std::string why;
     auto file = SessionLogFile::Open(path.toStdString(), failed, why);
     if (!file) {
-        app::ShowErrorBox(&form_, QString::fromStdString(why));
+        app::ShowErrorBox(&window_, QString::fromStdString(why));
         return false;
     }
     link_.Log().LogToFile(std::move(file));
@@ -114,7 +112,7 @@ void SessionLogMenu::StopLogging()
 void SessionLogMenu::LoggingFailed(const QString& why)
 {
     StopLogging();
-    app::ShowErrorBox(&form_, why);
+    app::ShowErrorBox(&window_, why);
 }
 
 void SessionLogMenu::ShowLoggingState()

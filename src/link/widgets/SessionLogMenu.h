@@ -4,7 +4,8 @@
 #include <QString>
 
 class QAction;
-class TForm1;
+class QMenu;
+class QWidget;
 
 namespace qz5::link {
 
@@ -16,7 +17,9 @@ class Link;
 class SessionLogMenu : public QObject {
     Q_OBJECT
 public:
-    SessionLogMenu(TForm1& form, Link& link);
+    // The entries sit in `fileMenu`, the second right after `saveSessionLog`; their dialogs and error
+    // boxes belong to `window`.
+    SessionLogMenu(QWidget& window, QMenu& fileMenu, QAction& saveSessionLog, Link& link);
 
     // Writes the session log to `path` whole or not at all; a failure is shown in an error box.
     bool SaveTo(const QString& path);
@@ -31,7 +34,7 @@ private:
     void LoggingFailed(const QString& why);
     void ShowLoggingState();
 
-    TForm1& form_;
+    QWidget& window_;
     Link& link_;
     QAction* logToFile_;
     QString loggingTo_;  // the file being written, empty when not logging

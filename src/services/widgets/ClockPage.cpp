@@ -9,7 +9,8 @@
 #include "app/OutputPane.h"
 #include "app/UnitText.h"
 #include "forms/TabPages.h"
-#include "link/widgets/LinkController.h"
+#include "link/Link.h"
+#include "link/widgets/TransactionRunner.h"
 
 namespace qz5::services {
 
@@ -29,34 +30,36 @@ using ClockBoxes = std::array<QLineEdit*, kClockFieldCount>;
 // page object, so a read under way never outlives what it uses.
 class WindowClockView : public ClockView {
 public:
-    WindowClockView(const ClockBoxes& boxes, app::OutputPane& output, link::LinkController& link)
-        : boxes_(boxes), output_(output), link_(link)
+    WindowClockView(const ClockBoxes& boxes, app::OutputPane& output, link::TransactionRunner& runner)
+        : boxes_(boxes), output_(output), runner_(runner)
     {
     }
 
     void FillClockBox(ClockField field, const std::string& text) override
     {
-        link_.RunOnWindow([&] { boxes_[static_cast<std::size_t>(field)]->setText(app::FromUnit(text)); });
+        runner_.RunOnWindow([&] { boxes_[static_cast<std::size_t>(field)]->setText(app::FromUnit(text)); });
     }
     void AppendOutputLine(const std::string& line) override
     {
-        link_.RunOnWindow([&] { output_.AppendLine(app::FromUnit(line)); });
+        runner_.RunOnWindow([&] { output_.AppendLine(app::FromUnit(line)); });
     }
 
 private:
     ClockBoxes boxes_;
     app::OutputPane& output_;
-    link::LinkController& link_;
+    link::TransactionRunner& runner_;
 };
 
 }  // namespace
 
-ClockPage::ClockPage(const Page& page, app::ActionGate& gate, app::OutputPane& output, link::LinkController& link)
+ClockPage::ClockPage(const Page& page, app::ActionGate& gate, app::OutputPane& output, link::Link& link,
+                     link::TransactionRunner& runner)
     : page_(page),
       boxes_{page.ui().Date_Year, page.ui().Date_Mon, page.ui().Date_Day,
              page.ui().Date_Hour, page.ui().Date_Min, page.ui().Date_Sec},
       output_(output),
-      link_(link)
+      link_(link),
+      runner_(runner)
 {
     const Ui::TimeDatePage& form = page.ui();
     const std::pair<QPushButton*, void (ClockPage::*)()> buttons[] = {
@@ -84,20 +87,20 @@ void ClockPage::SetDateClick()
     if (command.error)
         app::ShowErrorBox(page_.window(), app::FromUnit(*command.error));
     else if (command.line)
-        link_.link().SendDeviceCommand(*command.line);
+        link_.SendDeviceCommand(*command.line);
 }
 
 void ClockPage::GetDateClick()
 {
-    link_.RunTransaction([boxes = boxes_, &output = output_, &link = link_] {
-        WindowClockView view(boxes, output, link);
-        ReadRadarClock(link.link(), view);
+    runner_.RunTransaction([boxes = boxes_, &output = output_, &runner = runner_](link::Link& link, link::ConnectView&) {
+        WindowClockView view(boxes, output, runner);
+        ReadRadarClock(link, view);
     });
 }
 
 void ClockPage::TimeButClick()
 {
-    link_.link().SendDeviceCommand("Time?\n");
+    link_.SendDeviceCommand("Time?\n");
     output_.AppendLine(QString::fromStdString(PcTimeLine(PcTime())));
 }
 

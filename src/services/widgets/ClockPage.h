@@ -19,8 +19,9 @@ class ActionGate;
 class OutputPane;
 }
 namespace qz5::link {
-class LinkController;
-}
+class Link;
+class TransactionRunner;
+}  // namespace qz5::link
 
 namespace qz5::services {
 
@@ -31,7 +32,9 @@ class ClockPage : public QObject {
 public:
     using Page = forms::TabPage<Ui::TimeDatePage>;
 
-    ClockPage(const Page& page, app::ActionGate& gate, app::OutputPane& output, link::LinkController& link);
+    // Commands go out through `link`; the clock read runs through `runner`.
+    ClockPage(const Page& page, app::ActionGate& gate, app::OutputPane& output, link::Link& link,
+              link::TransactionRunner& runner);
 
     void GetPCDateClick();
     void SetDateClick();
@@ -43,7 +46,8 @@ private:
     // In the order of the clock's fields.
     std::array<QLineEdit*, kClockFieldCount> boxes_;
     app::OutputPane& output_;
-    link::LinkController& link_;
+    link::Link& link_;
+    link::TransactionRunner& runner_;
 };
 
 }  // namespace qz5::services

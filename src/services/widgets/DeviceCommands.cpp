@@ -9,7 +9,8 @@
 #include "app/ErrorBox.h"
 #include "app/UnitText.h"
 #include "forms/TabPages.h"
-#include "link/widgets/LinkController.h"
+#include "link/Link.h"
+#include "link/widgets/TransactionRunner.h"
 #include "services/Clock.h"
 #include "services/FlashClear.h"
 #include "settings/AccessLevels.h"
@@ -30,8 +31,9 @@ std::string Latin1(const QString& text)
 }  // namespace
 
 DeviceCommands::DeviceCommands(const DeviceCommandControls& controls, app::ActionGate& gate,
-                               const settings::AccessFlags& access, link::LinkController& link)
-    : controls_(controls), access_(access), link_(link)
+                               const settings::AccessFlags& access, link::Link& link,
+                               link::TransactionRunner& runner)
+    : controls_(controls), access_(access), link_(link), runner_(runner)
 {
     ConnectOneLineButtons(gate);
     const forms::TabPages& pages = controls.pages;
@@ -64,15 +66,15 @@ void DeviceCommands::ConnectOneLineButtons(app::ActionGate& gate)
 
 void DeviceCommands::Send(const std::string& line)
 {
-    link_.link().SendDeviceCommand(line);
+    link_.SendDeviceCommand(line);
 }
 
 void DeviceCommands::LogTestRepeatClick(bool ticked)
 {
     if (ticked)
-        link_.link().StartLogTestRepeat(kLogTestPeriod);
+        link_.StartLogTestRepeat(kLogTestPeriod);
     else
-        link_.link().StopLogTestRepeat();
+        link_.StopLogTestRepeat();
 }
 
 void DeviceCommands::SendCommandKeyPress()
@@ -98,9 +100,10 @@ void DeviceCommands::ClearFlashClick()
     const FlashClearRequest request{SerialNumberToRestore(Latin1(controls_.serialNumber.text())),
                                     access_.fullAccess, access_.debugAccess};
     // The sequence holds nothing of this object, so it never outlives what it uses.
-    link_.RunTransaction([window = controls_.serialNumber.window(), &link = link_, request] {
-        if (ClearFlash(link.link(), link.WindowView(), request) == FlashClearEnd::Rejected)
-            link.RunOnWindow([window] {
+    runner_.RunTransaction([window = controls_.serialNumber.window(), &runner = runner_,
+                            request](link::Link& link, link::ConnectView& view) {
+        if (ClearFlash(link, view, request) == FlashClearEnd::Rejected)
+            runner.RunOnWindow([window] {
                 app::ShowErrorBox(window, tr("The unit rejected the flash clear."), tr("Clear Flash"));
             });
     });

@@ -14,8 +14,9 @@ namespace qz5::forms {
 struct TabPages;
 }
 namespace qz5::link {
-class LinkController;
-}
+class Link;
+class TransactionRunner;
+}  // namespace qz5::link
 namespace qz5::settings {
 struct AccessFlags;
 }
@@ -37,8 +38,9 @@ struct DeviceCommandControls {
 class DeviceCommands : public QObject {
     Q_OBJECT
 public:
+    // Commands go out through `link`; the flash clear runs through `runner`.
     DeviceCommands(const DeviceCommandControls& controls, app::ActionGate& gate,
-                   const settings::AccessFlags& access, link::LinkController& link);
+                   const settings::AccessFlags& access, link::Link& link, link::TransactionRunner& runner);
 
     void LogTestRepeatClick(bool ticked);
     void SendCommandKeyPress();
@@ -51,7 +53,8 @@ private:
 
     DeviceCommandControls controls_;
     const settings::AccessFlags& access_;
-    link::LinkController& link_;
+    link::Link& link_;
+    link::TransactionRunner& runner_;
 };
 
 }  // namespace qz5::services

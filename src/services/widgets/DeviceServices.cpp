@@ -5,9 +5,10 @@
 namespace qz5::services {
 
 DeviceServices::DeviceServices(const DeviceCommandControls& controls, app::ActionGate& gate, app::OutputPane& output,
-                               const settings::AccessFlags& access, link::LinkController& link)
-    : clock(*controls.pages.timeDate, gate, output, link),
-      commands(controls, gate, access, link),
+                               const settings::AccessFlags& access, link::Link& link,
+                               link::TransactionRunner& runner)
+    : clock(*controls.pages.timeDate, gate, output, link, runner),
+      commands(controls, gate, access, link, runner),
       console(*controls.pages.debug->ui().SendCommand),
       serials(controls.pages.master->ui(), gate)
 {

@@ -8,11 +8,11 @@
 namespace qz5::services {
 
 // The device services of the main window: the clock, the log and other unit commands, the
-// console with its history, the flash clear and the serial-number list. Made after the link
-// controller and gone before it.
+// console with its history, the flash clear and the serial-number list. Made after the link and its
+// transaction runner, and gone before them.
 struct DeviceServices {
     DeviceServices(const DeviceCommandControls& controls, app::ActionGate& gate, app::OutputPane& output,
-                   const settings::AccessFlags& access, link::LinkController& link);
+                   const settings::AccessFlags& access, link::Link& link, link::TransactionRunner& runner);
 
     ClockPage clock;
     DeviceCommands commands;

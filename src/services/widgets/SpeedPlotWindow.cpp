@@ -2,7 +2,6 @@
 
 #include "app/ErrorBox.h"
 #include "forms/TabPages.h"
-#include "link/widgets/LinkController.h"
 #include "services/SpeedCsv.h"
 #include "services/SpeedReading.h"
 #include "services/widgets/FileWhole.h"
@@ -168,8 +167,7 @@ void SpeedPlotWindow::keyPressEvent(QKeyEvent* event)
     QWidget::keyPressEvent(event);
 }
 
-SpeedPlotWindow* AttachSpeedPlot(QWidget& window, QAction& show, const Ui::GeneralPage& general,
-                                 link::LinkController& link)
+SpeedPlotWindow* AttachSpeedPlot(QWidget& window, QAction& show, const Ui::GeneralPage& general)
 {
     auto* plot = new SpeedPlotWindow(&window);
     QObject::connect(&show, &QAction::triggered, plot, [plot] {
@@ -177,7 +175,6 @@ SpeedPlotWindow* AttachSpeedPlot(QWidget& window, QAction& show, const Ui::Gener
         plot->raise();
         plot->activateWindow();
     });
-    QObject::connect(&link, &link::LinkController::LinesReceived, plot, &SpeedPlotWindow::AddLines);
     for (QRadioButton* button : {general.MPH, general.KPH, general.MPS, general.FPS}) {
         QObject::connect(button, &QRadioButton::toggled, plot, [plot, button](bool on) {
             if (on)

@@ -14,10 +14,6 @@ class QPushButton;
 namespace Ui {
 class GeneralPage;
 }
-namespace qz5::link {
-class LinkController;
-}
-
 namespace qz5::services {
 
 class SpeedPlotView;
@@ -67,9 +63,8 @@ private:
     QTimer redraw_;
 };
 
-// Makes the main window's speed plot: its menu entry (View > Speed Plot) shows it, the unit's output
-// feeds it and the Measurement buttons of the General page name its unit.
-SpeedPlotWindow* AttachSpeedPlot(QWidget& window, QAction& show, const Ui::GeneralPage& general,
-                                 link::LinkController& link);
+// Makes the main window's speed plot: its menu entry (View > Speed Plot) shows it and the
+// Measurement buttons of the General page name its unit. The unit's output is fed to AddLines.
+SpeedPlotWindow* AttachSpeedPlot(QWidget& window, QAction& show, const Ui::GeneralPage& general);
 
 }  // namespace qz5::services

@@ -34,9 +34,9 @@ protected:
         WriteByHand(profile.path() + "/Tavrin/QZ5Config.ini",
                     "[ports]\nCOM1=" + QByteArray::fromStdString(unit.devicePath()) + "\n");
         window = std::make_unique<TForm1>();
-        controller = std::make_unique<link::LinkController>(*window);
+        controller = app::MakeLinkController(*window);
         programWindow = new TProgramForm(window.get());
-        app::AttachProgramMenu(*window, *controller, *programWindow);
+        app::AttachProgramMenu(*window, *programWindow);
         const QString firmware = QString::fromStdString(files.Write(
             "demo.m00", "S00600004844521B\r\nS1130000285F245F2212226A000424290008237C2A\r\n"
                         "S107003000144ED492\r\nS9030000FC\r\n"));

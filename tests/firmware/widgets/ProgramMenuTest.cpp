@@ -36,9 +36,9 @@ protected:
         ASSERT_TRUE(settings::SaveFilePath(QString::fromStdString(
             files.Write("unit.m00", "S00600004844521B\r\nS107003000144ED492\r\nS9030000FC\r\n"))));
         window = std::make_unique<TForm1>();
-        controller = std::make_unique<link::LinkController>(*window);
+        controller = app::MakeLinkController(*window);
         programWindow = new TProgramForm(window.get());
-        app::AttachProgramMenu(*window, *controller, *programWindow);
+        app::AttachProgramMenu(*window, *programWindow);
     }
     void TearDown() override
     {

@@ -12,6 +12,7 @@
 
 #include "ConnectedWindow.h"
 #include "SimulatedUnit.h"
+#include "app/Subsystems.h"
 #include "link/widgets/FindUnitWindow.h"
 
 namespace qz5::test {
@@ -32,7 +33,7 @@ class FindUnitWindowTest : public testsupport::ConnectedWindow {
 protected:
     FindUnitWindowTest() : testsupport::ConnectedWindow(QuietUnitAt19200()) {}
 
-    void SetUp() override { finder = new link::FindUnitWindow(*window, *controller); }
+    void SetUp() override { finder = app::AttachFindUnitWindow(*window, *controller); }
 
     QAction* MenuEntry() const { return window->findChild<QAction*>(QStringLiteral("FindUnit1")); }
 

@@ -17,6 +17,7 @@
 #include "../../settings/SettingsProfile.h"
 #include "../StreamingUnit.h"
 #include "SimulatedUnit.h"
+#include "app/Subsystems.h"
 #include "app/TForm1.h"
 #include "link/widgets/LinkController.h"
 
@@ -38,7 +39,7 @@ protected:
         settings::testing::WriteByHand(profile.path() + "/Tavrin/QZ5Config.ini",
                                        "baud=115200\n[ports]\nCOM1=" + path + "\n");
         window = std::make_unique<TForm1>();
-        controller = std::make_unique<link::LinkController>(*window);
+        controller = app::MakeLinkController(*window);
         controller->link().SetPauser([](std::chrono::milliseconds) { std::this_thread::sleep_for(kPause); });
         // A quick connect takes the line as it is: no handshake reads to wait out.
         window->findChild<QCheckBox*>("QuickCon")->setChecked(true);

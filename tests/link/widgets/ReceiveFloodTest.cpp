@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include "../../settings/SettingsProfile.h"
+#include "app/Subsystems.h"
 #include "app/TForm1.h"
 #include "link/widgets/LinkController.h"
 
@@ -82,7 +83,7 @@ protected:
         settings::testing::WriteByHand(profile.path() + "/Tavrin/QZ5Config.ini",
                                        "baud=115200\n[ports]\nCOM1=" + QByteArray::fromStdString(device.path()) + "\n");
         window = std::make_unique<TForm1>();
-        controller = std::make_unique<link::LinkController>(*window);
+        controller = app::MakeLinkController(*window);
         window->findChild<QCheckBox*>("QuickCon")->setChecked(true);
         window->findChild<QPushButton*>("Connect")->click();
         ASSERT_TRUE(QTest::qWaitFor([&] { return !controller->Busy(); }, 5000));

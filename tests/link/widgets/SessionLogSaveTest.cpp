@@ -15,6 +15,7 @@
 #include "FullDisk.h"
 #include "../StreamingUnit.h"
 #include "SimulatedUnit.h"
+#include "app/Subsystems.h"
 #include "app/TForm1.h"
 #include "link/widgets/LinkController.h"
 #include "link/widgets/SessionLogMenu.h"
@@ -31,8 +32,8 @@ protected:
         settings::testing::WriteByHand(profile.path() + "/Tavrin/QZ5Config.ini",
                                        "baud=115200\n[ports]\nCOM1=" + device + "\n");
         window = std::make_unique<TForm1>();
-        controller = std::make_unique<link::LinkController>(*window);
-        menu = new link::SessionLogMenu(*window, controller->link());
+        controller = app::MakeLinkController(*window);
+        menu = app::AttachSessionLogMenu(*window, controller->link());
         window->findChild<QCheckBox*>("QuickCon")->setChecked(true);
     }
 
