@@ -4,6 +4,7 @@
 
 #include "app/ActionGate.h"
 #include "app/TForm1.h"
+#include "app/WindowParts.h"
 #include "config/widgets/BackupMenu.h"
 #include "config/widgets/ConfigurationReport.h"
 #include "config/widgets/SettingsControls.h"
@@ -17,12 +18,6 @@
 #include "ui_TForm1.h"
 
 namespace qz5::app {
-
-// The window's own controls and its pages, kept from everything but this wiring.
-struct WindowParts {
-    static const Ui::TForm1& Controls(const TForm1& window) { return *window.ui_; }
-    static const forms::TabPages& Pages(const TForm1& window) { return *window.tabPages_; }
-};
 
 namespace {
 

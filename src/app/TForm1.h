@@ -90,7 +90,7 @@ protected:
 
 private:
     // The shell's wiring (app/Subsystems) hands single controls and pages of the window to the
-    // subsystems; nothing else reaches them.
+    // subsystems; nothing else reaches them (app/WindowParts.h).
     friend struct qz5::app::WindowParts;
 
     void BuildWindow();

@@ -5,6 +5,7 @@
 
 #include "app/ConnectedControls.h"
 #include "app/TForm1.h"
+#include "app/WindowParts.h"
 #include "config/SettingBindings.h"
 
 #include <QAbstractButton>
@@ -327,7 +328,9 @@ TEST_F(MainWindowTest, ShownValuesReadClearlyButAreOutOfTheUsersReach)
 TEST_F(MainWindowTest, EveryNameOfTheConnectedControlsIsOneControl)
 {
     TForm1 window;
-    for (const ConnectedControl& entry : ConnectedControls(window.Controls(), window.Pages(), window.UnitSettings())) {
+    const auto connected =
+        ConnectedControls(WindowParts::Controls(window), WindowParts::Pages(window), window.UnitSettings());
+    for (const ConnectedControl& entry : connected) {
         const QString name = entry.control->objectName();
         EXPECT_EQ(window.findChildren<QWidget*>(name).size(), 1) << name.toStdString();
     }
