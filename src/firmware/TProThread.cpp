@@ -61,16 +61,16 @@ void TProThread::Execute()
     view_.RunEnded();
 }
 
-std::unique_ptr<link::SerialPort> TProThread::OpenLine(link::OpenFailure& failure) const
+std::unique_ptr<link::Port> TProThread::OpenLine(link::OpenFailure& failure) const
 {
     if (!devicePath_)
         return nullptr;
-    return link::SerialPort::Open(*devicePath_, line_.lineRate, line_.timeouts, &failure);
+    return line_.openPort(*devicePath_, line_.lineRate, line_.timeouts, &failure);
 }
 
 // "A" goes out after every short read until the unit answers "OK": about every 40 ms while the
 // unit is still off. Only a stop request ends the wait otherwise.
-void TProThread::Handshake(link::SerialPort& port)
+void TProThread::Handshake(link::Port& port)
 {
     ReportStatus(status::kHandshaking);
     char reply[kReplyBytes];
@@ -82,7 +82,7 @@ void TProThread::Handshake(link::SerialPort& port)
 }
 
 // Runs after a stopped handshake too: the unit may be awake by then.
-bool TProThread::RequestDownload(link::SerialPort& port)
+bool TProThread::RequestDownload(link::Port& port)
 {
     char reply[kReplyBytes];
     port.Read(reply, kReplyBytes);  // whatever followed "OK"
@@ -100,7 +100,7 @@ bool TProThread::RequestDownload(link::SerialPort& port)
 }
 
 // True when every record was sent and accepted, or the run was stopped between records.
-bool TProThread::SendRecords(link::SerialPort& port)
+bool TProThread::SendRecords(link::Port& port)
 {
     ReportStatus(status::kDownloading);
     std::size_t next = 0;
@@ -143,7 +143,7 @@ bool TProThread::SendRecords(link::SerialPort& port)
 
 // While the unit erases (the first records) its verdict may take up to about two minutes: the
 // read is repeated with a pause, and the user sees "Erasing" meanwhile.
-std::size_t TProThread::ReadVerdict(link::SerialPort& port, char* verdict)
+std::size_t TProThread::ReadVerdict(link::Port& port, char* verdict)
 {
     std::size_t count = port.Read(verdict, kVerdictBytes);
     if (recordNumber_ > kErasingRecords)

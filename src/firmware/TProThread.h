@@ -1,7 +1,7 @@
 #pragma once
 
 #include "firmware/SRecordFile.h"
-#include "link/SerialPort.h"
+#include "link/Port.h"
 
 #include <atomic>
 #include <chrono>
@@ -38,6 +38,7 @@ struct ProgrammingLine {
     int erasePolls = 500;                        // polls for the verdict of the first records
     std::chrono::milliseconds erasePollPause{200};
     std::function<void(std::chrono::milliseconds)> pause;  // sleeps the whole pause when unset
+    link::PortOpener openPort = link::SerialPortOpener();
 };
 
 // One firmware download on a thread of its own, started at construction: wakes the unit's loader
@@ -63,11 +64,11 @@ public:
 
 private:
     void Execute();
-    std::unique_ptr<link::SerialPort> OpenLine(link::OpenFailure& failure) const;
-    void Handshake(link::SerialPort& port);
-    bool RequestDownload(link::SerialPort& port);
-    bool SendRecords(link::SerialPort& port);
-    std::size_t ReadVerdict(link::SerialPort& port, char* verdict);
+    std::unique_ptr<link::Port> OpenLine(link::OpenFailure& failure) const;
+    void Handshake(link::Port& port);
+    bool RequestDownload(link::Port& port);
+    bool SendRecords(link::Port& port);
+    std::size_t ReadVerdict(link::Port& port, char* verdict);
     void Pause(std::chrono::milliseconds length) const;
     void ReportStatus(int code) { view_.ReportStatus(code); }
     void ReportError(int code) { view_.ReportError(code); }

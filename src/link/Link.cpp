@@ -9,7 +9,6 @@
 #include "link/CommandLine.h"
 #include "link/LogTestRepeatThread.h"
 #include "link/ReceiveThread.h"
-#include "link/SerialPort.h"
 #include "link/TransactionWorker.h"
 
 namespace qz5::link {
@@ -30,8 +29,9 @@ std::string NormaliseReplyChunk(std::string text)
 }
 }  // namespace
 
-Link::Link(LinkView& view)
+Link::Link(LinkView& view, PortOpener openPort)
     : view_(view),
+      openPort_(std::move(openPort)),
       pauser_([this](std::chrono::milliseconds duration) {
           if (const auto port = CurrentPort())
               port->WatchLine(duration);
@@ -64,8 +64,8 @@ bool Link::OpenPort(const std::string& devicePath, std::string_view baudText, Op
             *failure = {OpenFailure::Step::Open, ENOENT};
         return false;
     }
-    std::shared_ptr<SerialPort> port =
-        SerialPort::Open(devicePath, LineRateForBaudText(baudText), TimeoutsForBaudText(baudText), failure);
+    std::shared_ptr<Port> port =
+        openPort_(devicePath, LineRateForBaudText(baudText), TimeoutsForBaudText(baudText), failure);
     if (!port)
         return false;
     std::lock_guard guard(portMutex_);
@@ -73,7 +73,7 @@ bool Link::OpenPort(const std::string& devicePath, std::string_view baudText, Op
     return true;
 }
 
-std::shared_ptr<SerialPort> Link::CurrentPort() const
+std::shared_ptr<Port> Link::CurrentPort() const
 {
     std::lock_guard guard(portMutex_);
     return port_;
@@ -102,7 +102,7 @@ void Link::ClosePort()
 {
     // The receive thread of this port must not outlive it as a reader.
     StopReceiving();
-    std::shared_ptr<SerialPort> port;
+    std::shared_ptr<Port> port;
     {
         std::lock_guard guard(portMutex_);
         port.swap(port_);

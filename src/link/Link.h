@@ -11,13 +11,13 @@
 #include <string_view>
 #include <vector>
 
+#include "link/Port.h"
 #include "link/PortLock.h"
 #include "link/PortProblem.h"
 #include "link/SessionLog.h"
 
 namespace qz5::link {
 
-class SerialPort;
 class ReceiveThread;
 class LogTestRepeatThread;
 class TransactionWorker;
@@ -43,7 +43,7 @@ public:
 // disconnect stops the receive thread, and the link's end stops and reclaims all three.
 class Link {
 public:
-    explicit Link(LinkView& view);
+    explicit Link(LinkView& view, PortOpener openPort = SerialPortOpener());
     ~Link();
 
     Link(const Link&) = delete;
@@ -98,11 +98,12 @@ public:
     bool TransactionsIdle() const;
 
 private:
-    std::shared_ptr<SerialPort> CurrentPort() const;
+    std::shared_ptr<Port> CurrentPort() const;
 
     LinkView& view_;
+    const PortOpener openPort_;
     mutable std::mutex portMutex_;
-    std::shared_ptr<SerialPort> port_;
+    std::shared_ptr<Port> port_;
     std::mutex writeMutex_;
     PortLock portLock_;
     std::atomic<bool> echo_{false};

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <mutex>
 
-#include "link/SerialPort.h"
+#include "link/Port.h"
 
 namespace qz5::link {
 
@@ -11,7 +11,7 @@ namespace {
 constexpr std::size_t kPieceSize = 64;
 }
 
-ReceiveThread::ReceiveThread(std::shared_ptr<SerialPort> port, PortLock& lock, Deliver deliver,
+ReceiveThread::ReceiveThread(std::shared_ptr<Port> port, PortLock& lock, Deliver deliver,
                              std::function<void()> lineLost)
     : port_(std::move(port)),
       lock_(lock),

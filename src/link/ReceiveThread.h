@@ -10,7 +10,7 @@
 
 namespace qz5::link {
 
-class SerialPort;
+class Port;
 
 // Reads the port in 64-byte pieces while connected and hands each non-empty piece on. Each read is
 // made under the port lock, which is released before the piece is handed on, so a transaction that
@@ -22,7 +22,7 @@ public:
 
     // `lineLost` runs on this thread, once, when the line has gone (hung up, device removed) while
     // the thread was not asked to end; the thread ends after it.
-    ReceiveThread(std::shared_ptr<SerialPort> port, PortLock& lock, Deliver deliver,
+    ReceiveThread(std::shared_ptr<Port> port, PortLock& lock, Deliver deliver,
                   std::function<void()> lineLost = {});
     ~ReceiveThread();  // asks the thread to end and waits for it
 
@@ -36,7 +36,7 @@ public:
 private:
     void Execute();
 
-    std::shared_ptr<SerialPort> port_;
+    std::shared_ptr<Port> port_;
     PortLock& lock_;
     Deliver deliver_;
     std::function<void()> lineLost_;
