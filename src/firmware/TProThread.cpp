@@ -162,10 +162,7 @@ std::size_t TProThread::ReadVerdict(link::Port& port, char* verdict)
 
 void TProThread::Pause(std::chrono::milliseconds length) const
 {
-    if (line_.pause)
-        line_.pause(length);
-    else
-        std::this_thread::sleep_for(length);
+    line_.clock->SleepFor(length);
 }
 
 }  // namespace qz5::firmware

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "firmware/SRecordFile.h"
+#include "link/Clock.h"
 #include "link/Port.h"
 
 #include <atomic>
@@ -37,7 +38,7 @@ struct ProgrammingLine {
     link::PortTimeouts timeouts{50, 10, 10, 2, 5};
     int erasePolls = 500;                        // polls for the verdict of the first records
     std::chrono::milliseconds erasePollPause{200};
-    std::function<void(std::chrono::milliseconds)> pause;  // sleeps the whole pause when unset
+    link::Clock* clock = &link::SteadyClock();  // the erase polls' pauses
     link::PortOpener openPort = link::SerialPortOpener();
 };
 

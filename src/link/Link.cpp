@@ -29,14 +29,15 @@ std::string NormaliseReplyChunk(std::string text)
 }
 }  // namespace
 
-Link::Link(LinkView& view, PortOpener openPort)
+Link::Link(LinkView& view, PortOpener openPort, Clock& clock)
     : view_(view),
       openPort_(std::move(openPort)),
+      clock_(clock),
       pauser_([this](std::chrono::milliseconds duration) {
           if (const auto port = CurrentPort())
               port->WatchLine(duration);
           else
-              std::this_thread::sleep_for(duration);
+              clock_.SleepFor(duration);
       }),
       worker_(std::make_unique<TransactionWorker>())
 {
@@ -49,7 +50,6 @@ Link::~Link()
     {
         std::lock_guard guard(repeatMutex_);
         repeater_.reset();
-        endingRepeaters_.clear();
     }
     ClosePort();
     std::lock_guard guard(receiverMutex_);
@@ -170,22 +170,15 @@ void Link::StopReceiving()
 void Link::StartLogTestRepeat(std::chrono::milliseconds period)
 {
     std::lock_guard guard(repeatMutex_);
-    std::erase_if(endingRepeaters_, [](const auto& thread) { return thread->Ended(); });
-    if (repeater_) {
-        repeater_->RequestStop();
-        endingRepeaters_.push_back(std::move(repeater_));
-    }
-    repeater_ = std::make_unique<LogTestRepeatThread>([this] { SendDeviceCommand("Log Test\n"); }, period,
-                                                      repeatPassLock_);
+    repeater_.reset();  // the old sender ends before the new one sends, so the lines keep one rhythm
+    repeater_ = std::make_unique<LogTestRepeatThread>([this] { SendDeviceCommand("Log Test\n"); }, period, clock_);
 }
 
 void Link::StopLogTestRepeat()
 {
     std::lock_guard guard(repeatMutex_);
-    if (!repeater_)
-        return;
-    repeater_->RequestStop();
-    endingRepeaters_.push_back(std::move(repeater_));
+    if (repeater_)
+        repeater_->RequestStop();  // it is reclaimed by the next start or the link's end
 }
 
 void Link::PostTransaction(std::function<void()> job)

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "link/Clock.h"
 #include "link/Port.h"
 #include "link/PortLock.h"
 #include "link/PortProblem.h"
@@ -43,7 +44,8 @@ public:
 // disconnect stops the receive thread, and the link's end stops and reclaims all three.
 class Link {
 public:
-    explicit Link(LinkView& view, PortOpener openPort = SerialPortOpener());
+    // The port is opened through `openPort`; pauses and the repeated log test's periods run on `clock`.
+    explicit Link(LinkView& view, PortOpener openPort = SerialPortOpener(), Clock& clock = SteadyClock());
     ~Link();
 
     Link(const Link&) = delete;
@@ -73,9 +75,9 @@ public:
     // and has sent its command.
     std::string ReadReplyChunk();
 
-    // Every pause of a blocking sequence goes through here, so that tests can run the rules of a
-    // transaction in milliseconds. Unless replaced, the pauser watches the open port's line for the
-    // whole duration and ends early when the line goes down, which PortLost() then tells.
+    // Every pause of a blocking sequence goes through here. Unless replaced, the pauser watches the
+    // open port's line for the whole duration and ends early when the line goes down, which
+    // PortLost() then tells; with no port open it sleeps on the link's clock.
     void Pause(std::chrono::milliseconds duration) const { pauser_(duration); }
     using Pauser = std::function<void(std::chrono::milliseconds)>;
     void SetPauser(Pauser pauser) { pauser_ = std::move(pauser); }
@@ -89,7 +91,8 @@ public:
     void StopReceiving();
 
     // Sends "Log Test\n" at once and then every period, on a thread of its own, until stopped. A
-    // new start replaces the thread running, which ends without sending again. Neither call waits.
+    // new start replaces the thread, which ends without sending again; the start waits for it at
+    // most for the line it is sending. A stop never waits.
     void StartLogTestRepeat(std::chrono::milliseconds period);
     void StopLogTestRepeat();
 
@@ -102,6 +105,7 @@ private:
 
     LinkView& view_;
     const PortOpener openPort_;
+    Clock& clock_;
     mutable std::mutex portMutex_;
     std::shared_ptr<Port> port_;
     std::mutex writeMutex_;
@@ -115,9 +119,7 @@ private:
     std::vector<std::unique_ptr<ReceiveThread>> endingReceivers_;
 
     std::mutex repeatMutex_;
-    std::mutex repeatPassLock_;
     std::unique_ptr<LogTestRepeatThread> repeater_;
-    std::vector<std::unique_ptr<LogTestRepeatThread>> endingRepeaters_;
 
     std::unique_ptr<TransactionWorker> worker_;
 };

@@ -3,6 +3,7 @@
 
 #include "firmware/TProThread.h"
 
+#include "FakeClock.h"
 #include "PatientLine.h"
 #include "ProgrammingRecorder.h"
 #include "QuietUnit.h"
@@ -71,6 +72,7 @@ protected:
         descriptorsBefore_ = OpenDescriptors();
         thread_ = std::make_unique<TProThread>(std::move(device), ListOf(texts), view_, line_);
     }
+    int Pauses() const { return int(clock_.Sleeps().size()); }
     Events Progress() const
     {
         Events progress;
@@ -89,11 +91,9 @@ protected:
 
     sim::SimulatedUnit unit_{sim::test::QuietUnit()};
     test::ProgrammingRecorder view_;
-    std::atomic<int> pauses_{0};
-    ProgrammingLine line_{.timeouts = test::PatientTimeouts(), .pause = [this](std::chrono::milliseconds) {
-        ++pauses_;
-        std::this_thread::sleep_for(1ms);
-    }};
+    // The erase polls' pauses take no time; the reads between them are real.
+    qz5::test::FakeClock clock_;
+    ProgrammingLine line_{.timeouts = test::PatientTimeouts(), .clock = &clock_};
     std::unique_ptr<TProThread> thread_;
     std::size_t descriptorsBefore_ = 0;
 };
@@ -166,7 +166,7 @@ TEST_F(Download, TheUnitMayEraseWhileItTakesTheFirstRecords)
     unit_.releaseHeldReply();
     thread_->WaitFor();
     EXPECT_EQ(unit_.loadedRecords(), SixRecords());
-    EXPECT_GT(pauses_, 0);
+    EXPECT_GT(Pauses(), 0);
     EXPECT_EQ(view_.Messages(), (Events{kHandshaking, kDownloading, kErasing, kDownloading, kDownloading,
                                         kDownloading, kSuccess, "ended"}));
 }
@@ -177,8 +177,8 @@ TEST_F(Download, AnEraseLongerThanThePollLimitFails)
     // machine the first record's verdict may miss its short read too and cost a few polls more.
     line_.timeouts = {50, 1, 1, 2, 5};
     Run(LoaderScript{.verdicts = {{2, {""}}}});
-    EXPECT_GE(pauses_, 500);
-    EXPECT_LT(pauses_, 1000) << "only the second record's wait reaches the limit";
+    EXPECT_GE(Pauses(), 500);
+    EXPECT_LT(Pauses(), 1000) << "only the second record's wait reaches the limit";
     EXPECT_EQ(unit_.loadedRecords().size(), 2u);
     EXPECT_EQ(view_.Messages(), (Events{kHandshaking, kDownloading, kDownloading, kErasing,
                                         "error:Unit Failed to Respond", "ended"}));
@@ -187,7 +187,7 @@ TEST_F(Download, AnEraseLongerThanThePollLimitFails)
 TEST_F(Download, FromRecordFourOnTheUnitGetsNoEraseWait)
 {
     Run(LoaderScript{.verdicts = {{4, {"y\r", test::kTooLate}}}});
-    EXPECT_EQ(pauses_, 0);
+    EXPECT_EQ(Pauses(), 0);
     EXPECT_EQ(view_.Messages().end()[-2], "error:Unit Failed to Respond");
 }
 
@@ -298,7 +298,7 @@ TEST_F(Download, AUnitThatHangsUpWhileErasingEndsTheWaitAtOnce)
     ASSERT_TRUE(view_.WaitFor(kErasing));
     unit_.hangUp();
     thread_->WaitFor();
-    EXPECT_LT(pauses_, 500) << "the poll went on after the device had gone";
+    EXPECT_LT(Pauses(), 500) << "the poll went on after the device had gone";
     EXPECT_EQ(view_.Messages().end()[-3], "error:Unit Failed to Respond");
     EXPECT_EQ(view_.Messages().end()[-2], "line lost");
 }

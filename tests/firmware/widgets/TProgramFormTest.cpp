@@ -9,6 +9,7 @@
 #include "../FirmwareFiles.h"
 #include "../PatientLine.h"
 #include "../QuietUnit.h"
+#include "FakeClock.h"
 #include "SimulatedUnit.h"
 #include "link/SerialPort.h"
 #include "settings/SettingsStore.h"
@@ -97,8 +98,7 @@ protected:
     {
         form = std::make_unique<TProgramForm>(mainWindow);
         form->AttachMainWindow(&port, &connectButton);
-        form->SetProgrammingLine({.timeouts = test::PatientTimeouts(),
-                                  .pause = [](std::chrono::milliseconds) { std::this_thread::sleep_for(1ms); }});
+        form->SetProgrammingLine({.timeouts = test::PatientTimeouts(), .clock = &pauses});
         form->SetFilePicker([this](const QString& initial) {
             pickerCalls.append(initial);
             return nextPick;
@@ -124,6 +124,7 @@ protected:
     }
 
     sim::SimulatedUnit unit{sim::test::QuietUnit()};
+    qz5::test::FakeClock pauses;  // the erase polls' pauses take no time
     test::FileFolder files;
     QString goodFile;
     QComboBox port;
