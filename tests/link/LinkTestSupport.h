@@ -7,11 +7,13 @@
 #include <condition_variable>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <thread>
 #include <utility>
 #include <vector>
 
+#include "ReportRows.h"
 #include "link/Link.h"
 #include "link/Transactions.h"
 
@@ -127,5 +129,28 @@ private:
     std::pair<std::string, std::string> answers_;
     std::string received_;
 };
+
+inline std::set<std::string> KeysOf(const std::vector<std::pair<std::string, std::string>>& pairs)
+{
+    std::set<std::string> keys;
+    for (const auto& [key, value] : pairs)
+        keys.insert(key);
+    return keys;
+}
+
+// The pairs of a report without the unit's running clock, which moves between two queries.
+inline std::vector<std::pair<std::string, std::string>> WithoutClock(std::vector<std::pair<std::string, std::string>> pairs)
+{
+    std::erase_if(pairs, [](const auto& pair) { return pair.first == "Time"; });
+    return pairs;
+}
+
+inline std::set<std::string> ReportKeys()
+{
+    std::set<std::string> keys;
+    for (const auto& row : sim::reportRows())
+        keys.insert(std::string(row.key));
+    return keys;
+}
 
 }  // namespace qz5::test
