@@ -63,7 +63,7 @@ TEST_F(ScriptedLink, ASilentUnitGetsOneStopAndOneAcknowledgeRequest)
 // does not count.
 TEST_F(ScriptedLink, AnOkLeftOverFromTheStopLoopDoesNotCount)
 {
-    unit.On("STOP\r", std::vector<std::string>{"OK\r\n", ""});
+    unit.On("STOP\r", {"OK\r\n", ""});
     unit.On("OK\r", "");
 
     EXPECT_FALSE(ConnectAt());

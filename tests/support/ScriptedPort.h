@@ -33,23 +33,30 @@ namespace qz5::test {
 class ScriptedUnit {
 public:
     using Match = std::function<bool(std::string_view written)>;
+    // An answer of the unit: its bytes arrive `after` the write they answer, on the fake clock.
+    struct Reply {
+        Reply(std::string text, std::chrono::milliseconds delay = {}) : bytes(std::move(text)), after(delay) {}
+        Reply(const char* text) : bytes(text) {}
+        std::string bytes;
+        std::chrono::milliseconds after{0};
+    };
 
     explicit ScriptedUnit(FakeClock& clock) : clock_(clock) {}
 
     // Each write that `match` accepts is answered by the next of `answers` (the last one repeats;
     // "" is silence) and then runs `then`, if any, on the writing thread. Rules are tried in the
     // order they were given; a write that none accepts gets no answer.
-    void On(Match match, std::vector<std::string> answers, std::function<void()> then = {})
+    void On(Match match, std::vector<Reply> answers, std::function<void()> then = {})
     {
         std::lock_guard guard(mutex_);
         rules_.push_back({std::move(match), {answers.begin(), answers.end()}, std::move(then)});
     }
     // The same for writes of exactly `written`, one answer every time.
-    void On(std::string written, std::string answer, std::function<void()> then = {})
+    void On(std::string written, Reply answer, std::function<void()> then = {})
     {
         On([written](std::string_view bytes) { return bytes == written; }, {std::move(answer)}, std::move(then));
     }
-    void On(std::string written, std::vector<std::string> answers)
+    void On(std::string written, std::vector<Reply> answers)
     {
         On([written](std::string_view bytes) { return bytes == written; }, std::move(answers));
     }
@@ -65,7 +72,7 @@ public:
     void Send(std::string bytes)
     {
         std::lock_guard guard(mutex_);
-        arrivals_.push_back(std::move(bytes));
+        arrivals_.push_back({std::move(bytes), clock_.Now()});
     }
     // A unit that never falls silent: a read that finds nothing else gets `line`.
     void KeepTalking(std::string line)
@@ -124,8 +131,12 @@ private:
 
     struct Rule {
         Match match;
-        std::deque<std::string> answers;
+        std::deque<Reply> answers;
         std::function<void()> then;
+    };
+    struct Arrival {
+        std::string bytes;
+        link::Clock::TimePoint due;
     };
 
     std::size_t Write(std::string_view bytes)
@@ -139,14 +150,15 @@ private:
             changed_.notify_all();
             const auto rule = std::find_if(rules_.begin(), rules_.end(), [&](const Rule& r) { return r.match(bytes); });
             if (rule != rules_.end()) {
-                if (!rule->answers.front().empty())
-                    arrivals_.push_back(rule->answers.front());
+                const Reply& reply = rule->answers.front();
+                if (!reply.bytes.empty())
+                    arrivals_.push_back({reply.bytes, clock_.Now() + reply.after});
                 if (rule->answers.size() > 1)
                     rule->answers.pop_front();
                 then = rule->then;
             } else if (otherwise_) {
                 for (std::string& piece : otherwise_(bytes))
-                    arrivals_.push_back(std::move(piece));
+                    arrivals_.push_back({std::move(piece), clock_.Now()});
             }
         }
         if (then)
@@ -154,18 +166,23 @@ private:
         return bytes.size();
     }
 
-    // One read: the front arrival (or as much of it as fits), else the unit's chatter, else
-    // nothing once the read total has passed on the fake clock.
+    // One read: the front arrival (or as much of it as fits) once it is due within the read total,
+    // else the unit's chatter, else nothing once the read total has passed on the fake clock.
     std::size_t Read(char* buffer, std::size_t maxCount, int readTotal, bool& lineDown)
     {
+        const auto total = std::chrono::milliseconds(readTotal);
         {
             std::lock_guard guard(mutex_);
             lineDown = lineDown_;
-            if (!lineDown_ && (!arrivals_.empty() || !chatter_.empty())) {
-                std::string& front = arrivals_.empty() ? chatter_ : arrivals_.front();
+            const auto now = clock_.Now();
+            const bool arrives = !arrivals_.empty() && arrivals_.front().due <= now + total;
+            if (!lineDown_ && (arrives || !chatter_.empty())) {
+                if (arrives && arrivals_.front().due > now)
+                    clock_.Advance(std::chrono::duration_cast<std::chrono::milliseconds>(arrivals_.front().due - now));
+                std::string& front = arrives ? arrivals_.front().bytes : chatter_;
                 const std::size_t count = std::min(maxCount, front.size());
                 front.copy(buffer, count);
-                if (!arrivals_.empty()) {
+                if (arrives) {
                     front.erase(0, count);
                     if (front.empty())
                         arrivals_.pop_front();
@@ -173,7 +190,7 @@ private:
                 return count;
             }
         }
-        clock_.Advance(std::chrono::milliseconds(readTotal));
+        clock_.Advance(total);
         std::this_thread::yield();  // a receive thread reading a silent unit does not hog the machine
         return 0;
     }
@@ -183,7 +200,7 @@ private:
     mutable std::condition_variable changed_;
     std::vector<Rule> rules_;
     std::function<std::vector<std::string>(std::string_view)> otherwise_;
-    std::deque<std::string> arrivals_;
+    std::deque<Arrival> arrivals_;
     std::string chatter_;
     std::string received_;
     bool lineDown_ = false;
@@ -234,6 +251,36 @@ private:
     const link::PortTimeouts timeouts_;
     std::atomic<bool> closed_{false};
     std::atomic<bool> lineDown_{false};
+};
+
+// Holds the thread that reaches it until the test lets it go; for a test that acts while a
+// sequence is at a given step.
+class Hold {
+public:
+    void Here()
+    {
+        std::unique_lock guard(mutex_);
+        reached_ = true;
+        changed_.notify_all();
+        changed_.wait(guard, [this] { return released_; });
+    }
+    bool WaitUntilReached(std::chrono::seconds limit = std::chrono::seconds(10))
+    {
+        std::unique_lock guard(mutex_);
+        return changed_.wait_for(guard, limit, [this] { return reached_; });
+    }
+    void Release()
+    {
+        std::lock_guard guard(mutex_);
+        released_ = true;
+        changed_.notify_all();
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    bool reached_ = false;
+    bool released_ = false;
 };
 
 inline link::PortOpener ScriptedUnit::Opener()
