@@ -26,14 +26,8 @@ bool StartsWith(const char* reply, std::size_t count, std::string_view text)
 TProThread::TProThread(std::optional<std::string> devicePath, std::shared_ptr<const RecordList> records,
                        ProgrammingView& view, ProgrammingLine line)
     : devicePath_(std::move(devicePath)), records_(std::move(records)), view_(view),
-      line_(std::move(line)), thread_([this] { Execute(); })
+      line_(std::move(line)), thread_([this](std::stop_token stop) { Execute(std::move(stop)); })
 {
-}
-
-TProThread::~TProThread()
-{
-    Terminate();
-    WaitFor();
 }
 
 void TProThread::WaitFor()
@@ -42,8 +36,9 @@ void TProThread::WaitFor()
         thread_.join();
 }
 
-void TProThread::Execute()
+void TProThread::Execute(std::stop_token stop)
 {
+    stop_ = std::move(stop);
     link::OpenFailure failure;
     if (auto port = OpenLine(failure)) {
         Handshake(*port);
@@ -55,7 +50,7 @@ void TProThread::Execute()
         ReportError(error::kPortNotOpened);
         view_.ReportPortProblem(devicePath_ ? std::optional(failure) : std::nullopt);
     }
-    if (terminated_)
+    if (Terminated())
         ReportError(error::kTerminated);
     ended_ = true;
     view_.RunEnded();
@@ -75,7 +70,7 @@ void TProThread::Handshake(link::Port& port)
     ReportStatus(status::kHandshaking);
     char reply[kReplyBytes];
     std::size_t count = 0;
-    while (!terminated_ && !port.LineDown() && !StartsWith(reply, count, kAwake)) {
+    while (!Terminated() && !port.LineDown() && !StartsWith(reply, count, kAwake)) {
         port.Write(kWake);
         count = port.Read(reply, kWakeAnswerBytes);
     }
@@ -104,7 +99,7 @@ bool TProThread::SendRecords(link::Port& port)
 {
     ReportStatus(status::kDownloading);
     std::size_t next = 0;
-    while (next < records_->size() && !terminated_) {
+    while (next < records_->size() && !Terminated()) {
         ++recordNumber_;
         ReportProgress();
         const std::string_view record = (*records_)[next];
@@ -114,7 +109,7 @@ bool TProThread::SendRecords(link::Port& port)
         }
         char verdict[kVerdictBytes];
         if (ReadVerdict(port, verdict) < kVerdictBytes) {
-            if (terminated_)
+            if (Terminated())
                 return true;
             ReportError(error::kNoVerdict);
             return false;
@@ -150,7 +145,7 @@ std::size_t TProThread::ReadVerdict(link::Port& port, char* verdict)
         return count;
     if (count < kVerdictBytes)
         ReportStatus(status::kErasing);
-    for (int polls = 0; count < kVerdictBytes && polls < line_.erasePolls && !terminated_ && !port.LineDown();
+    for (int polls = 0; count < kVerdictBytes && polls < line_.erasePolls && !Terminated() && !port.LineDown();
          ++polls) {
         count = port.Read(verdict, kVerdictBytes);
         Pause(line_.erasePollPause);

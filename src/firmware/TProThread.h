@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <stop_token>
 #include <thread>
 
 namespace qz5::firmware {
@@ -46,25 +47,28 @@ struct ProgrammingLine {
 // with "A" until it answers "OK", asks for a download, then sends the records one at a time and
 // reads the unit's verdict after each. Stop requests are looked at between the steps; a read,
 // write or pause in progress runs to its end. The port is closed on every path.
+// Threads: its own thread runs the download and reports to the view; the owner (the programming
+// window) asks it to stop and waits for it.
 class TProThread {
 public:
     // devicePath: the device of the chosen port, nothing when the name maps to no device.
     TProThread(std::optional<std::string> devicePath, std::shared_ptr<const RecordList> records,
                ProgrammingView& view, ProgrammingLine line = {});
     // Stops the run and waits for its end.
-    ~TProThread();
+    ~TProThread() = default;
 
     TProThread(const TProThread&) = delete;
     TProThread& operator=(const TProThread&) = delete;
 
-    void Terminate() { terminated_ = true; }
+    void Terminate() { thread_.request_stop(); }
     // Waits for the run to end.
     void WaitFor();
     // True once the run has made its last report.
     bool Ended() const { return ended_; }
 
 private:
-    void Execute();
+    void Execute(std::stop_token stop);
+    bool Terminated() const { return stop_.stop_requested(); }
     std::unique_ptr<link::Port> OpenLine(link::OpenFailure& failure) const;
     void Handshake(link::Port& port);
     bool RequestDownload(link::Port& port);
@@ -79,11 +83,11 @@ private:
     const std::shared_ptr<const RecordList> records_;
     ProgrammingView& view_;
     const ProgrammingLine line_;
-    std::atomic<bool> terminated_{false};
+    std::stop_token stop_;  // the run's own: set and read by its thread only
     std::atomic<bool> ended_{false};
     int recordNumber_ = 0;
     int retryCount_ = 0;
-    std::thread thread_;  // last: starts once every field above is set
+    std::jthread thread_;  // last: starts once every field above is set
 };
 
 }  // namespace qz5::firmware

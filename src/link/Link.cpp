@@ -54,7 +54,6 @@ Link::~Link()
     ClosePort();
     std::lock_guard guard(receiverMutex_);
     receiver_.reset();
-    endingReceivers_.clear();
 }
 
 bool Link::OpenPort(const std::string& devicePath, std::string_view baudText, OpenFailure* failure)
@@ -143,12 +142,8 @@ void Link::StartReceiving()
     if (!port)
         return;
     std::lock_guard guard(receiverMutex_);
-    // Threads asked to end earlier have left their port by now or leave it within one read.
-    std::erase_if(endingReceivers_, [](const auto& thread) { return thread->Ended(); });
-    if (receiver_) {
-        receiver_->Terminate();
-        endingReceivers_.push_back(std::move(receiver_));
-    }
+    // A thread asked to stop earlier has left its port by now (it was closed under its read).
+    receiver_.reset();
     receiver_ = std::make_unique<ReceiveThread>(
         port, portLock_,
         [this](std::string bytes) {
@@ -161,10 +156,8 @@ void Link::StartReceiving()
 void Link::StopReceiving()
 {
     std::lock_guard guard(receiverMutex_);
-    if (!receiver_)
-        return;
-    receiver_->Terminate();
-    endingReceivers_.push_back(std::move(receiver_));
+    if (receiver_)
+        receiver_->RequestStop();  // it is reclaimed by the next start or the link's end
 }
 
 void Link::StartLogTestRepeat(std::chrono::milliseconds period)

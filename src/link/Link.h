@@ -9,7 +9,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "link/Clock.h"
 #include "link/Port.h"
@@ -42,6 +41,9 @@ public:
 // The one link to the unit: the open port, the lock that guards reading it, the echo switch, and
 // the owner of the link's threads (receive thread, repeated log test, transaction worker): a
 // disconnect stops the receive thread, and the link's end stops and reclaims all three.
+// Threads: any thread may open, close, write and start or stop the threads; the worker runs the
+// sequences, which read under ReadLock(); the receive thread reads and hands its pieces to the
+// view. Every thread hands its results over the same way: through its view, called on that thread.
 class Link {
 public:
     // The port is opened through `openPort`; pauses and the repeated log test's periods run on `clock`.
@@ -85,7 +87,8 @@ public:
     void SetEcho(bool on) { echo_ = on; }
     bool Echo() const { return echo_; }
 
-    // A new receive thread on the port that is open now.
+    // A new receive thread on the port that is open now; a thread asked to stop before is
+    // reclaimed first.
     void StartReceiving();
     // Asks the receive thread to end, without waiting for it.
     void StopReceiving();
@@ -116,7 +119,6 @@ private:
 
     std::mutex receiverMutex_;
     std::unique_ptr<ReceiveThread> receiver_;
-    std::vector<std::unique_ptr<ReceiveThread>> endingReceivers_;
 
     std::mutex repeatMutex_;
     std::unique_ptr<LogTestRepeatThread> repeater_;
