@@ -1,10 +1,13 @@
-// "Get Radar Date" against the simulated unit: what the unit receives and what fills the boxes.
+// "Get Radar Date": what the unit receives and what fills the boxes, against the simulated unit
+// on a pseudo-terminal and, for each kind of answer, against a scripted unit on a fake clock.
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <map>
 
+#include "FakeClock.h"
+#include "InterpretedUnit.h"
 #include "ServicesTestSupport.h"
 #include "services/Clock.h"
 
@@ -28,17 +31,8 @@ public:
     std::vector<std::string> output;
 };
 
-sim::UnitOptions UnitWithClockLine(const char* line)
-{
-    sim::Faults faults;
-    faults.clockLine = line;
-    return QuietUnit(faults);
-}
-
 class ClockRead : public ConnectedLink {
 protected:
-    explicit ClockRead(sim::UnitOptions options = QuietUnit()) : ConnectedLink(std::move(options)) {}
-
     void Read() { services::ReadRadarClock(link, clock); }
 
     RecordingClock clock;
@@ -64,15 +58,32 @@ struct ReplyCase {
     const char* wire;
 };
 
-class ClockReplies : public ClockRead, public ::testing::WithParamInterface<ReplyCase> {
+// The unit's answers to "Time?" as the simulated unit gives them, read in no time.
+class ScriptedClockRead : public ::testing::Test {
 protected:
-    ClockReplies() : ClockRead(UnitWithClockLine(GetParam().line)) {}
+    explicit ScriptedClockRead(sim::Faults faults = {}) : unit(fakeClock, std::move(faults))
+    {
+        EXPECT_TRUE(link.OpenPort("/dev/ttyS0", "115200"));
+    }
+
+    void Read() { services::ReadRadarClock(link, clock); }
+
+    FakeClock fakeClock;
+    InterpretedUnit unit;
+    RecordingView view;
+    link::Link link{view, unit.Opener(), fakeClock};
+    RecordingClock clock;
+};
+
+class ClockReplies : public ScriptedClockRead, public ::testing::WithParamInterface<ReplyCase> {
+protected:
+    ClockReplies() : ScriptedClockRead({.clockLine = GetParam().line}) {}
 };
 
 TEST_P(ClockReplies, FillWhatWasReadAndReportThreeFailures)
 {
     Read();
-    EXPECT_EQ(unit.received(), GetParam().wire);
+    EXPECT_EQ(unit.Received(), GetParam().wire);
     EXPECT_EQ(clock.boxes, GetParam().boxes);
     EXPECT_EQ(clock.output, GetParam().output);
     EXPECT_TRUE(link.Echo());
@@ -112,13 +123,11 @@ INSTANTIATE_TEST_SUITE_P(
                   kThreeAsks},
         ReplyCase{"", {}, {"Unable to read time:", "="}, kThreeAsks}));
 
-TEST_F(ClockRead, SilentUnitGetsThreeQuestionsAndAnEmptyFailureLine)
+TEST_F(ScriptedClockRead, SilentUnitGetsThreeQuestionsAndAnEmptyFailureLine)
 {
-    sim::Faults faults;
-    faults.silent = true;
-    unit.setFaults(faults);
+    unit.SetFaults({.silent = true});
     Read();
-    EXPECT_EQ(unit.received(), kThreeAsks);
+    EXPECT_EQ(unit.Received(), kThreeAsks);
     EXPECT_TRUE(clock.boxes.empty());
     EXPECT_THAT(clock.output, ElementsAre("Unable to read time:", "="));
 }
@@ -135,18 +144,18 @@ TEST_F(ClockRead, GarbageFailsEveryAttemptAndFillsNothing)
     EXPECT_EQ(clock.output[0], "Unable to read time:");
 }
 
-TEST_F(ClockRead, QuestionsGoToTheSelectedUnit)
+TEST_F(ScriptedClockRead, QuestionsGoToTheSelectedUnit)
 {
     view.SetSerial("1234");
     Read();
-    EXPECT_EQ(unit.received(), "(1234, Time?)\n");
+    EXPECT_EQ(unit.Received(), "(1234, Time?)\n");
     EXPECT_EQ(clock.boxes.size(), 6u);
 
-    unit.clearReceived();
+    unit.ClearReceived();
     clock = {};
     view.SetSerial("99");  // another unit: nobody answers
     Read();
-    EXPECT_EQ(unit.received(), "(99, Time?)\n(99, Time?)\n(99, Time?)\n");
+    EXPECT_EQ(unit.Received(), "(99, Time?)\n(99, Time?)\n(99, Time?)\n");
     EXPECT_THAT(clock.output, ElementsAre("Unable to read time:", "="));
 }
 
