@@ -40,7 +40,17 @@ private:
                 pieces.emplace_back();
             pieces.back() += answer.lines[line] + faults_.lineEnd;
         }
+        if (faults_.garbage)
+            for (std::string& piece : pieces)
+                Garble(piece);
         return faults_.splitEvery > 0 ? Split(pieces) : pieces;
+    }
+
+    // What a unit at another rate looks like on the line: bytes that are no protocol text.
+    static void Garble(std::string& piece)
+    {
+        for (std::size_t i = 0; i < piece.size(); ++i)
+            piece[i] = char(0x80 | ((static_cast<unsigned char>(piece[i]) * 37 + i * 11) & 0x7f));
     }
 
     std::vector<std::string> Split(const std::vector<std::string>& pieces) const
