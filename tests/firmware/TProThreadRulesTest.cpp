@@ -41,12 +41,17 @@ std::vector<Reply> Verdicts(std::vector<Reply> first)
 
 class ScriptedDownload : public ::testing::Test {
 protected:
+    // A loader's answers to the wake-up bytes, to the download request and to the records.
+    void Loader(std::vector<Reply> wake, Reply request, std::vector<Reply> verdicts, std::function<void()> onRecord = {})
+    {
+        unit_.On("A", std::move(wake));
+        unit_.On("Download Request\r", std::move(request));
+        unit_.On(IsRecord, std::move(verdicts), std::move(onRecord));
+    }
     // A loader that is awake and grants the download; each record's verdict as `verdicts` says.
     void AwakeLoader(std::vector<Reply> verdicts = {}, std::function<void()> onRecord = {})
     {
-        unit_.On("A", "OK\r\n");
-        unit_.On("Download Request\r", "DATA\r\n");
-        unit_.On(IsRecord, Verdicts(std::move(verdicts)), std::move(onRecord));
+        Loader({"OK\r\n"}, "DATA\r\n", Verdicts(std::move(verdicts)), std::move(onRecord));
     }
     void Start()
     {
@@ -58,14 +63,6 @@ protected:
         thread_->WaitFor();
     }
     int Pauses() const { return int(clock_.Sleeps().size()); }
-    Events Progress() const
-    {
-        Events progress;
-        for (const std::string& event : view_.Events())
-            if (event.rfind("progress:", 0) == 0)
-                progress.push_back(event.substr(9));
-        return progress;
-    }
 
     qz5::test::FakeClock clock_;
     qz5::test::ScriptedUnit unit_{clock_};
@@ -94,7 +91,7 @@ TEST_F(ScriptedDownload, AResendRequestSendsTheSameRecordAgainWithoutAdvancing)
     auto expected = SixRecords();
     expected.insert(expected.begin() + 3, 2, expected[3]);
     EXPECT_EQ(unit_.Received(), "A" "Download Request\r" + Joined(expected));
-    EXPECT_EQ(Progress(), (Events{"1/0", "2/0", "3/0", "4/0", "4/1", "4/2", "5/2", "6/2"}));
+    EXPECT_EQ(view_.Progress(), (Events{"1/0", "2/0", "3/0", "4/0", "4/1", "4/2", "5/2", "6/2"}));
     EXPECT_EQ(view_.Messages().end()[-2], kSuccess);
 }
 
@@ -111,7 +108,7 @@ TEST_P(ScriptedVerdicts, EndTheDownloadAtTheRecordTheyAnswer)
     AwakeLoader({"y\r", "y\r", "y\r", "y\r", GetParam().reply});
     Run();
     EXPECT_EQ(unit_.Received(), "A" "Download Request\r" + FirstRecords(5));
-    EXPECT_EQ(Progress().back(), "5/0");
+    EXPECT_EQ(view_.Progress().back(), "5/0");
     EXPECT_EQ(view_.Messages().end()[-2], "error:" + GetParam().error);
     EXPECT_FALSE(view_.WaitFor(kSuccess, 0ms));
 }
@@ -128,9 +125,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(ScriptedDownload, UpperCaseYAndAnyCompanionByteAccept)
 {
-    unit_.On("A", "OK\r\n");
-    unit_.On("Download Request\r", "DATA\r\n");
-    unit_.On(IsRecord, {"Y?"});
+    Loader({"OK\r\n"}, "DATA\r\n", {"Y?"});
     Run();
     EXPECT_EQ(unit_.Received(), "A" "Download Request\r" + Joined(SixRecords()));
     EXPECT_TRUE(view_.WaitFor(kSuccess, 0ms));
@@ -175,9 +170,7 @@ class ScriptedRequestAnswers : public ScriptedDownload, public ::testing::WithPa
 
 TEST_P(ScriptedRequestAnswers, DecideWhetherRecordsGoOut)
 {
-    unit_.On("A", "OK\r\n");
-    unit_.On("Download Request\r", GetParam().answer);
-    unit_.On(IsRecord, {"y\r"});
+    Loader({"OK\r\n"}, GetParam().answer, {"y\r"});
     Run();
     EXPECT_EQ(unit_.Received(), "A" "Download Request\r");
     EXPECT_EQ(view_.Messages(), (Events{kHandshaking, "error:" + GetParam().error, "ended"}));
@@ -193,9 +186,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(ScriptedDownload, DataWithMoreBytesAndOkWithMoreBytesAreAccepted)
 {
-    unit_.On("A", "OK\r\n>");
-    unit_.On("Download Request\r", "DATA READY\r\n");
-    unit_.On(IsRecord, {"y\r"});
+    Loader({"OK\r\n>"}, "DATA READY\r\n", {"y\r"});
     Run();
     EXPECT_EQ(unit_.Received(), "A" "Download Request\r" + Joined(SixRecords()));
     EXPECT_TRUE(view_.WaitFor(kSuccess, 0ms));
@@ -203,9 +194,7 @@ TEST_F(ScriptedDownload, DataWithMoreBytesAndOkWithMoreBytesAreAccepted)
 
 TEST_F(ScriptedDownload, AUnitSwitchedOnLateGetsAnABytesUntilItAnswers)
 {
-    unit_.On("A", {"", "", "", "OK\r\n"});
-    unit_.On("Download Request\r", "DATA\r\n");
-    unit_.On(IsRecord, {"y\r"});
+    Loader({"", "", "", "OK\r\n"}, "DATA\r\n", {"y\r"});
     Run();
     EXPECT_EQ(unit_.Received(), "AAAA" "Download Request\r" + Joined(SixRecords()));
     EXPECT_TRUE(view_.WaitFor(kSuccess, 0ms));
@@ -261,7 +250,7 @@ TEST_F(ScriptedDownload, AStopBetweenRecordsEndsWithoutAFailure)
     hold.Release();
     thread_->WaitFor();
     EXPECT_EQ(unit_.Received(), "A" "Download Request\r" + FirstRecords(4));
-    EXPECT_EQ(Progress().back(), "4/0");
+    EXPECT_EQ(view_.Progress().back(), "4/0");
     const Events messages = view_.Messages();
     EXPECT_EQ(Events(messages.end() - 3, messages.end()),
               (Events{kSuccess, "error:Programming Thread Terminated", "ended"}));

@@ -50,14 +50,6 @@ protected:
         descriptorsBefore_ = OpenDescriptors();
         thread_ = std::make_unique<TProThread>(std::move(device), ListOf(texts), view_, line_);
     }
-    Events Progress() const
-    {
-        Events progress;
-        for (const std::string& event : view_.Events())
-            if (event.rfind("progress:", 0) == 0)
-                progress.push_back(event.substr(9));
-        return progress;
-    }
     void TearDown() override
     {
         thread_.reset();
@@ -80,7 +72,7 @@ TEST_F(Download, EveryRecordAcceptedGoesOutOnceInFileOrder)
     Run(LoaderScript{});
     EXPECT_EQ(unit_.received(), "A" "Download Request\r" + Joined(SixRecords()));
     EXPECT_EQ(unit_.loadedRecords(), SixRecords());
-    EXPECT_EQ(Progress(), (Events{"1/0", "2/0", "3/0", "4/0", "5/0", "6/0"}));
+    EXPECT_EQ(view_.Progress(), (Events{"1/0", "2/0", "3/0", "4/0", "5/0", "6/0"}));
     // The first three records may have to wait for the erase; each ends with "Downloading" again.
     EXPECT_EQ(view_.Messages(), (Events{kHandshaking, kDownloading, kDownloading, kDownloading,
                                         kDownloading, kSuccess, "ended"}));

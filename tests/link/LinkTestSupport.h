@@ -107,6 +107,16 @@ public:
         return changed_.wait_for(guard, timeout,
                                  [&] { return received_.find(needle) != std::string::npos; });
     }
+    // The Output pane lines among the events recorded after `from` events.
+    std::vector<std::string> OutputLinesAfter(std::size_t from) const
+    {
+        const auto all = Events();
+        std::vector<std::string> lines;
+        for (std::size_t i = from; i < all.size(); ++i)
+            if (all[i].rfind("output:", 0) == 0)
+                lines.push_back(all[i].substr(7));
+        return lines;
+    }
     bool Has(const std::string& event) const
     {
         const auto all = Events();

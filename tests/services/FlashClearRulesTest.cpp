@@ -54,20 +54,7 @@ protected:
         return pauses;
     }
 
-    std::vector<std::string> EventsAfter(std::size_t from) const
-    {
-        const auto all = view.Events();
-        return {all.begin() + std::ptrdiff_t(std::min(from, all.size())), all.end()};
-    }
-
-    std::vector<std::string> OutputLines() const
-    {
-        std::vector<std::string> lines;
-        for (const std::string& event : EventsAfter(eventsBefore_))
-            if (event.rfind("output:", 0) == 0)
-                lines.push_back(event.substr(7));
-        return lines;
-    }
+    std::vector<std::string> OutputLines() const { return view.OutputLinesAfter(eventsBefore_); }
 
     // The read lock is free: a query gets it and reads the unit.
     void ExpectLinkUsable()
@@ -162,7 +149,7 @@ TEST_P(SilentFlashClear, FourUnansweredConfirmationsDisconnect)
     EXPECT_EQ(unit.Received(), "Clear Flash\nOK\nOK\nOK\nOK\nStart\n");
     EXPECT_THAT(Pauses(), ElementsAre(3000, 3000, 3000, 3000));
     EXPECT_FALSE(link.PortOpen());
-    const auto events = EventsAfter(0);
+    const auto events = view.Events();
     EXPECT_THAT(events, ::testing::Contains("disconnected"));
     EXPECT_EQ(events.back(), "flag cleared");
     EXPECT_THAT(OutputLines(), ElementsAre("Please Wait....."));

@@ -35,14 +35,7 @@ protected:
         return services::ClearFlash(link, view, request);
     }
 
-    std::vector<std::string> OutputLines() const
-    {
-        std::vector<std::string> lines;
-        for (const std::string& event : EventsAfter(eventsBefore_))
-            if (event.rfind("output:", 0) == 0)
-                lines.push_back(event.substr(7));
-        return lines;
-    }
+    std::vector<std::string> OutputLines() const { return view.OutputLinesAfter(eventsBefore_); }
 
 private:
     std::size_t eventsBefore_ = 0;
