@@ -16,6 +16,7 @@
 #include <mutex>
 #include <string>
 
+#include "CaseName.h"
 #include "ConnectedWindow.h"
 #include "app/ActionGate.h"
 #include "app/TForm1.h"
@@ -142,7 +143,7 @@ INSTANTIATE_TEST_SUITE_P(
         HeldCase{"GetInfoClickedFromATimer", "RegetInfo", [](HeldSequence& t) { t.ClickFromATimer("RegetInfo"); },
                  kGetInfo},
         HeldCase{"GetInfoByAQueuedCall", "RegetInfo", [](HeldSequence& t) { t.GetInfoByAQueuedCall(); }, kGetInfo}),
-    [](const ::testing::TestParamInfo<HeldCase>& info) { return std::string(info.param.name); });
+    testsupport::CaseName());
 
 using ClosingDuringASequence = HeldSequence;
 using NestedLoops = HeldSequence;

@@ -3,6 +3,7 @@
 
 #include "firmware/TProThread.h"
 
+#include "CaseName.h"
 #include "PatientLine.h"
 #include "ProgrammingRecorder.h"
 #include "QuietUnit.h"
@@ -130,6 +131,8 @@ struct VerdictCase {
     std::string error;
 };
 
+void PrintTo(const VerdictCase& testCase, std::ostream* out) { *out << testCase.name; }
+
 class Verdicts : public Download, public ::testing::WithParamInterface<VerdictCase> {};
 
 TEST_P(Verdicts, EndTheDownloadAtTheRecordTheyAnswer)
@@ -149,7 +152,7 @@ INSTANTIATE_TEST_SUITE_P(
                       VerdictCase{"SingleByte", {"y"}, "Unit Failed to Respond"},
                       VerdictCase{"Silence", {""}, "Unit Failed to Respond"},
                       VerdictCase{"TooLate", {"y\r", test::kTooLate}, "Unit Failed to Respond"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testsupport::CaseName());
 
 TEST_F(Download, UpperCaseYAndAnyCompanionByteAccept)
 {
@@ -197,6 +200,8 @@ struct RequestCase {
     std::string error;
 };
 
+void PrintTo(const RequestCase& testCase, std::ostream* out) { *out << testCase.name; }
+
 class RequestAnswers : public Download, public ::testing::WithParamInterface<RequestCase> {};
 
 TEST_P(RequestAnswers, DecideWhetherRecordsGoOut)
@@ -212,7 +217,7 @@ INSTANTIATE_TEST_SUITE_P(
                       RequestCase{"Silence", {""}, "Failed response after Download Request sent"},
                       RequestCase{"NotData", {"NOPE"}, "No/Invalid Response from Data"},
                       RequestCase{"LowerCaseData", {"data\r\n"}, "No/Invalid Response from Data"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testsupport::CaseName());
 
 TEST_F(Download, DataWithMoreBytesAndOkWithMoreBytesAreAccepted)
 {

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <thread>
 
+#include "CaseName.h"
 #include "ServicesTestSupport.h"
 #include "services/FlashClear.h"
 
@@ -127,15 +128,22 @@ TEST_P(SlowFlashClear, ConfirmsEveryThreeSecondsUntilTheUnitAgrees)
     EXPECT_THAT(OutputLines(), ElementsAre("Please Wait.....", "Serial Number: 1234", "Reget Info", "Done"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Confirmations, SlowFlashClear, ::testing::Values(1, 2, 3));
+INSTANTIATE_TEST_SUITE_P(Confirmations, SlowFlashClear, ::testing::Values(1, 2, 3), ::testing::PrintToStringParamName());
 
-class SilentFlashClear : public FlashClear, public ::testing::WithParamInterface<sim::Faults> {};
+struct SilentCase {
+    const char* name;
+    sim::Faults faults;
+};
+
+void PrintTo(const SilentCase& testCase, std::ostream* out) { *out << testCase.name; }
+
+class SilentFlashClear : public FlashClear, public ::testing::WithParamInterface<SilentCase> {};
 
 // OK only to the fourth confirmation counts as no answer at all: the link goes down as the
 // Connect button takes it down, and the unit is told to resume its output.
 TEST_P(SilentFlashClear, FourUnansweredConfirmationsDisconnect)
 {
-    unit.setFaults(GetParam());
+    unit.setFaults(GetParam().faults);
     EXPECT_EQ(Clear({1234, true, true}), FlashClearEnd::TimedOut);
     ASSERT_TRUE(unit.waitForReceived("Start\n", 5s));
     EXPECT_EQ(unit.received(), "Clear Flash\nOK\nOK\nOK\nOK\nStart\n");
@@ -161,7 +169,11 @@ sim::Faults Mute()
     return faults;
 }
 
-INSTANTIATE_TEST_SUITE_P(Units, SilentFlashClear, ::testing::Values(Erasing(4), Erasing(-1), Garbage(), Mute()));
+INSTANTIATE_TEST_SUITE_P(Units, SilentFlashClear,
+                         ::testing::Values(SilentCase{"OkOnlyToTheFourthConfirmation", Erasing(4)},
+                                           SilentCase{"ErasingForever", Erasing(-1)},
+                                           SilentCase{"Garbage", Garbage()}, SilentCase{"Mute", Mute()}),
+                         testsupport::CaseName());
 
 // The device vanishes during a confirmation pause: the clear ends after that pause, writes nothing
 // more, and leaves the link to its lost-line path, which the receive thread starts at once.

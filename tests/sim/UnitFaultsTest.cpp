@@ -58,7 +58,16 @@ TEST_P(UnitLineEnds, EveryReplyLineEndsAsConfigured)
     EXPECT_EQ(port.ask("Log Reset\n"), "Log Cleared" + GetParam() + "OK" + GetParam());
 }
 
-INSTANTIATE_TEST_SUITE_P(Forms, UnitLineEnds, ::testing::Values("\r\n", "\r", "\n", "\n\r"));
+// Each line end named by its characters: CrLf, Cr, Lf, LfCr.
+std::string LineEndName(const ::testing::TestParamInfo<std::string>& info)
+{
+    std::string name;
+    for (const char byte : info.param)
+        name += byte == '\r' ? "Cr" : "Lf";
+    return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, UnitLineEnds, ::testing::Values("\r\n", "\r", "\n", "\n\r"), LineEndName);
 
 TEST(UnitFaults, ProgramAtAnotherRateReadsOnlyNoise)
 {
