@@ -30,7 +30,7 @@ const std::string kGetInfo = "Stop\nStop\nGet Configuration?\nGet ID?\n";
 // The pauses of a sequence wait until the test lets them go, so the test acts while it is under way.
 class HeldSequence : public testsupport::ConnectedWindow {
 public:
-    HeldSequence() : testsupport::ConnectedWindow(QuietUnit()) {}
+    HeldSequence() : testsupport::ConnectedWindow(testsupport::QuietUnit()) {}
     ~HeldSequence() override { LetGo(); }
 
     void HoldPauses()

@@ -123,7 +123,7 @@ TEST(MadeFile, DownloadsToTheUnitExactlyAsItsLines)
     LoadedFile loaded = LoadSRecordFile(out);
     ASSERT_EQ(loaded.outcome, LoadOutcome::Loaded);
 
-    sim::SimulatedUnit unit(sim::test::QuietUnit());
+    sim::SimulatedUnit unit(testsupport::QuietUnit());
     unit.startLoader({});
     test::ProgrammingRecorder view;
     TProThread thread(unit.devicePath(), std::make_shared<const RecordList>(std::move(loaded.records)), view,

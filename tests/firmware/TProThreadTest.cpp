@@ -88,7 +88,7 @@ protected:
         }
     }
 
-    sim::SimulatedUnit unit_{sim::test::QuietUnit()};
+    sim::SimulatedUnit unit_{testsupport::QuietUnit()};
     test::ProgrammingRecorder view_;
     std::atomic<int> pauses_{0};
     ProgrammingLine line_{.timeouts = test::PatientTimeouts(), .pause = [this](std::chrono::milliseconds) {

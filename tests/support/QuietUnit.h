@@ -1,15 +1,12 @@
 #pragma once
 
+// The simulated unit most tests talk to: it streams nothing until told to, as it is after a
+// connect (or while its loader runs), so that what the program reads is the answers only.
+
 #include "SimulatedUnit.h"
 
-namespace qz5::sim::test {
+namespace qz5::testsupport {
 
-// A unit that streams nothing, as it is while its loader runs.
-inline UnitOptions QuietUnit()
-{
-    UnitOptions options;
-    options.outputOn = false;
-    return options;
-}
+sim::UnitOptions QuietUnit(sim::Faults faults = {});
 
-}  // namespace qz5::sim::test
+}  // namespace qz5::testsupport

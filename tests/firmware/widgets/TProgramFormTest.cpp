@@ -8,8 +8,8 @@
 #include "../../settings/SettingsProfile.h"
 #include "../FirmwareFiles.h"
 #include "../PatientLine.h"
-#include "../QuietUnit.h"
 #include "CaseName.h"
+#include "QuietUnit.h"
 #include "SimulatedUnit.h"
 #include "link/SerialPort.h"
 #include "settings/SettingsStore.h"
@@ -124,7 +124,7 @@ protected:
         return ::testing::AssertionFailure() << "status \"" << Status().toStdString() << "\"";
     }
 
-    sim::SimulatedUnit unit{sim::test::QuietUnit()};
+    sim::SimulatedUnit unit{testsupport::QuietUnit()};
     test::FileFolder files;
     QString goodFile;
     QComboBox port;
