@@ -31,7 +31,12 @@ const std::string kGetInfo = "Stop\nStop\nGet Configuration?\nGet ID?\n";
 class HeldSequence : public testsupport::ConnectedWindow {
 public:
     HeldSequence() : testsupport::ConnectedWindow(testsupport::QuietUnit()) {}
-    ~HeldSequence() override { LetGo(); }
+    // A held pause is let go before the window goes, which waits for its sequence.
+    void TearDown() override
+    {
+        LetGo();
+        ConnectedWindow::TearDown();
+    }
 
     void HoldPauses()
     {
