@@ -3,6 +3,7 @@
 
 #include "firmware/TProThread.h"
 
+#include "CaseName.h"
 #include "DownloadTestSupport.h"
 #include "FakeClock.h"
 #include "PatientLine.h"
@@ -101,6 +102,8 @@ struct VerdictCase {
     std::string error;
 };
 
+void PrintTo(const VerdictCase& testCase, std::ostream* out) { *out << testCase.name; }
+
 class ScriptedVerdicts : public ScriptedDownload, public ::testing::WithParamInterface<VerdictCase> {};
 
 TEST_P(ScriptedVerdicts, EndTheDownloadAtTheRecordTheyAnswer)
@@ -121,7 +124,7 @@ INSTANTIATE_TEST_SUITE_P(
                       VerdictCase{"SingleByte", "y", "Unit Failed to Respond"},
                       VerdictCase{"Silence", "", "Unit Failed to Respond"},
                       VerdictCase{"TooLate", {"y\r", kTooLate}, "Unit Failed to Respond"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testsupport::CaseName());
 
 TEST_F(ScriptedDownload, UpperCaseYAndAnyCompanionByteAccept)
 {
@@ -166,6 +169,8 @@ struct RequestCase {
     std::string error;
 };
 
+void PrintTo(const RequestCase& testCase, std::ostream* out) { *out << testCase.name; }
+
 class ScriptedRequestAnswers : public ScriptedDownload, public ::testing::WithParamInterface<RequestCase> {};
 
 TEST_P(ScriptedRequestAnswers, DecideWhetherRecordsGoOut)
@@ -182,7 +187,7 @@ INSTANTIATE_TEST_SUITE_P(
                       RequestCase{"Silence", "", "Failed response after Download Request sent"},
                       RequestCase{"NotData", "NOPE", "No/Invalid Response from Data"},
                       RequestCase{"LowerCaseData", "data\r\n", "No/Invalid Response from Data"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testsupport::CaseName());
 
 TEST_F(ScriptedDownload, DataWithMoreBytesAndOkWithMoreBytesAreAccepted)
 {

@@ -58,7 +58,7 @@ protected:
         }
     }
 
-    sim::SimulatedUnit unit_{sim::test::QuietUnit()};
+    sim::SimulatedUnit unit_{testsupport::QuietUnit()};
     test::ProgrammingRecorder view_;
     // The erase polls' pauses take no time; the reads between them are real.
     qz5::test::FakeClock clock_;

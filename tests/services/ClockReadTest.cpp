@@ -6,6 +6,7 @@
 
 #include <map>
 
+#include "CaseName.h"
 #include "FakeClock.h"
 #include "InterpretedUnit.h"
 #include "ServicesTestSupport.h"
@@ -52,11 +53,14 @@ TEST_F(ClockRead, UnitClockFillsTheBoxesInOneAttemptWithoutEcho)
 }
 
 struct ReplyCase {
+    const char* name;
     const char* line;
     std::map<ClockField, std::string> boxes;
     std::vector<std::string> output;
     const char* wire;
 };
+
+void PrintTo(const ReplyCase& testCase, std::ostream* out) { *out << testCase.name; }
 
 // The unit's answers to "Time?" as the simulated unit gives them, read in no time.
 class ScriptedClockRead : public ::testing::Test {
@@ -95,33 +99,34 @@ const char* const kThreeAsks = "Time?\nTime?\nTime?\n";
 INSTANTIATE_TEST_SUITE_P(
     UnitAnswers, ClockReplies,
     ::testing::Values(
-        ReplyCase{"2006/10/23 14:05:09",
+        ReplyCase{"TwoDigitTime", "2006/10/23 14:05:09",
                   {{ClockField::Year, "2006"}, {ClockField::Month, "10"}, {ClockField::Day, "23"},
                    {ClockField::Hour, "14"}, {ClockField::Minute, "05"}, {ClockField::Second, "09"}},
                   {},
                   kOneAsk},
-        ReplyCase{"2006/10/23 9:5:7",
+        ReplyCase{"OneDigitTime", "2006/10/23 9:5:7",
                   {{ClockField::Year, "2006"}, {ClockField::Month, "10"}, {ClockField::Day, "23"},
                    {ClockField::Hour, "9"}, {ClockField::Minute, "5"}, {ClockField::Second, "7"}},
                   {},
                   kOneAsk},
-        ReplyCase{"1/2/3/4 5:6:7",
+        ReplyCase{"ExtraSlashInTheDay", "1/2/3/4 5:6:7",
                   {{ClockField::Year, "1"}, {ClockField::Month, "2"}, {ClockField::Day, "3/4"},
                    {ClockField::Hour, "5"}, {ClockField::Minute, "6"}, {ClockField::Second, "7"}},
                   {},
                   kOneAsk},
         // Upper-cased as read; no numeric check.
-        ReplyCase{"ab/cd/ef gh:ij:kl",
+        ReplyCase{"LowerCaseLetters", "ab/cd/ef gh:ij:kl",
                   {{ClockField::Year, "AB"}, {ClockField::Month, "CD"}, {ClockField::Day, "EF"},
                    {ClockField::Hour, "GH"}, {ClockField::Minute, "IJ"}, {ClockField::Second, "KL"}},
                   {},
                   kOneAsk},
-        ReplyCase{"2006/10/23", {}, {"Unable to read time:", "=2006/10/23"}, kThreeAsks},
-        ReplyCase{"2006/10/23 14-05",
+        ReplyCase{"DateOnly", "2006/10/23", {}, {"Unable to read time:", "=2006/10/23"}, kThreeAsks},
+        ReplyCase{"DashInTheTime", "2006/10/23 14-05",
                   {{ClockField::Year, "2006"}, {ClockField::Month, "10"}, {ClockField::Day, "23"}},
                   {"Unable to read time:", "=2006/10/23 14-05"},
                   kThreeAsks},
-        ReplyCase{"", {}, {"Unable to read time:", "="}, kThreeAsks}));
+        ReplyCase{"Empty", "", {}, {"Unable to read time:", "="}, kThreeAsks}),
+    testsupport::CaseName());
 
 TEST_F(ScriptedClockRead, SilentUnitGetsThreeQuestionsAndAnEmptyFailureLine)
 {

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 
+#include "CaseName.h"
 #include "FakeClock.h"
 #include "InterpretedUnit.h"
 #include "../link/LinkTestSupport.h"
@@ -133,11 +134,18 @@ TEST_P(SlowFlashClear, ConfirmsEveryThreeSecondsUntilTheUnitAgrees)
     EXPECT_THAT(OutputLines(), ElementsAre("Please Wait.....", "Serial Number: 1234", "Reget Info", "Done"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Confirmations, SlowFlashClear, ::testing::Values(1, 2, 3));
+INSTANTIATE_TEST_SUITE_P(Confirmations, SlowFlashClear, ::testing::Values(1, 2, 3), ::testing::PrintToStringParamName());
 
-class SilentFlashClear : public ScriptedFlashClear, public ::testing::WithParamInterface<sim::Faults> {
+struct SilentCase {
+    const char* name;
+    sim::Faults faults;
+};
+
+void PrintTo(const SilentCase& testCase, std::ostream* out) { *out << testCase.name; }
+
+class SilentFlashClear : public ScriptedFlashClear, public ::testing::WithParamInterface<SilentCase> {
 protected:
-    SilentFlashClear() : ScriptedFlashClear(GetParam()) {}
+    SilentFlashClear() : ScriptedFlashClear(GetParam().faults) {}
 };
 
 // OK only to the fourth confirmation counts as no answer at all: the link goes down as the
@@ -165,7 +173,11 @@ sim::Faults Mute()
     return {.silent = true};
 }
 
-INSTANTIATE_TEST_SUITE_P(Units, SilentFlashClear, ::testing::Values(Erasing(4), Erasing(-1), Garbage(), Mute()));
+INSTANTIATE_TEST_SUITE_P(Units, SilentFlashClear,
+                         ::testing::Values(SilentCase{"OkOnlyToTheFourthConfirmation", Erasing(4)},
+                                           SilentCase{"ErasingForever", Erasing(-1)}, SilentCase{"Garbage", Garbage()},
+                                           SilentCase{"Mute", Mute()}),
+                         testsupport::CaseName());
 
 TEST_F(ScriptedFlashClear, NoAnswerToTheSerialNumberDisconnects)
 {

@@ -6,6 +6,7 @@
 
 #include <thread>
 
+#include "CaseName.h"
 #include "ServicesTestSupport.h"
 #include "services/FlashClear.h"
 
@@ -73,13 +74,26 @@ TEST_F(FlashClear, OkSplitAcrossReadsIsNotSeenAsOk)
 {
     sim::Faults faults;
     faults.splitEvery = 1;
-    faults.splitPauseMs = 60;  // longer than the read interval: "O" and "K" come in two reads
+    faults.holdsEachPiece = true;
     unit.setFaults(faults);
-    const FlashClearEnd end = Clear({0, false, false});
-    // Whatever the unit's pieces make of it, the clear ends one of the specified ways and the
-    // unit never receives anything but the flash clear's own lines.
-    EXPECT_NE(end, FlashClearEnd::Rejected);
-    EXPECT_THAT(unit.received(), ::testing::StartsWith("Clear Flash\nOK\n"));
+    std::vector<int> pauses;
+    link.SetPauser([&](std::chrono::milliseconds pause) {
+        pauses.push_back(int(pause.count()));
+        // One more byte goes out; once the unit holds the next one, it is all the next read gets.
+        unit.releaseHeldReply();
+        EXPECT_TRUE(unit.waitForHeldReply(5s));
+    });
+
+    EXPECT_EQ(Clear({1234, true, true}), FlashClearEnd::TimedOut);
+
+    unit.setFaults({});
+    unit.releaseHeldReply();
+    ASSERT_TRUE(unit.waitForReceived("Start\n", 5s));
+    EXPECT_EQ(unit.received(), "Clear Flash\nOK\nOK\nOK\nOK\nStart\n");
+    EXPECT_THAT(pauses, ElementsAre(3000, 3000, 3000, 3000));
+    EXPECT_THAT(OutputLines(), ElementsAre("Please Wait....."));
+    EXPECT_FALSE(link.PortOpen());
+    EXPECT_EQ(EventsAfter(0).back(), "flag cleared");
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QRadioButton>
+#include <QTest>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
@@ -23,10 +24,13 @@ using namespace std::chrono_literals;
 
 class BackupRestore : public testsupport::ConnectedWindow {
 protected:
-    BackupRestore() : ConnectedWindow(QuietUnit()), menu(new BackupMenu(*window, *controller)) {}
+    BackupRestore() : ConnectedWindow(testsupport::QuietUnit()) {}
+
+    void WindowMade() override { menu = new BackupMenu(*window, *controller); }
 
     void SetUp() override
     {
+        ConnectedWindow::SetUp();
         SpeedUpPauses();
         ASSERT_TRUE(ConnectNow());  // the report reaches the menu before the transaction ends
     }
@@ -70,7 +74,7 @@ protected:
         return texts;
     }
 
-    BackupMenu* menu;
+    BackupMenu* menu = nullptr;
 };
 
 // The settings changed in the window since the last query are compared as the unit has them now.

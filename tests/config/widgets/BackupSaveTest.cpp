@@ -3,6 +3,7 @@
 #include <QMessageBox>
 #include <gtest/gtest.h>
 
+#include "../../settings/SettingsProfile.h"
 #include "ConnectedWindow.h"
 #include "FullDisk.h"
 #include "config/widgets/BackupMenu.h"
@@ -12,9 +13,11 @@ namespace {
 
 class BackupSave : public testsupport::ConnectedWindow {
 protected:
-    BackupSave() : ConnectedWindow(QuietUnit()), menu(new BackupMenu(*window, *controller)) {}
+    BackupSave() : ConnectedWindow(testsupport::QuietUnit()) {}
 
-    BackupMenu* menu;
+    void WindowMade() override { menu = new BackupMenu(*window, *controller); }
+
+    BackupMenu* menu = nullptr;
 };
 
 TEST_F(BackupSave, OnAFullDiskTheOlderBackupStaysWholeAndTheMessageSaysTheDiskIsFull)

@@ -8,7 +8,7 @@
 #include "../../settings/SettingsProfile.h"
 #include "../FirmwareFiles.h"
 #include "../PatientLine.h"
-#include "../QuietUnit.h"
+#include "QuietUnit.h"
 #include "FakeClock.h"
 #include "SimulatedUnit.h"
 #include "link/SerialPort.h"
@@ -123,7 +123,7 @@ protected:
         return ::testing::AssertionFailure() << "status \"" << Status().toStdString() << "\"";
     }
 
-    sim::SimulatedUnit unit{sim::test::QuietUnit()};
+    sim::SimulatedUnit unit{testsupport::QuietUnit()};
     qz5::test::FakeClock pauses;  // the erase polls' pauses take no time
     test::FileFolder files;
     QString goodFile;
@@ -350,6 +350,8 @@ struct FileCase {
     QString details;
 };
 
+void PrintTo(const FileCase& testCase, std::ostream* out) { *out << testCase.name; }
+
 class FilesShown : public ProgramWindow, public ::testing::WithParamInterface<FileCase> {};
 
 TEST_P(FilesShown, WithTheirDetailsOrWhyTheyAreNotLoaded)
@@ -376,7 +378,7 @@ INSTANTIATE_TEST_SUITE_P(
         FileCase{"LineFeedEnds", LineFeedFile(), "File Not Found OR File Not Formatted Correctly",
                  "Line ends are LF; the loader needs CR LF (srec_cat ... -line-termination=crlf)."},
         FileCase{"Empty", "", "File Not Found OR File Not Formatted Correctly", "The file holds no S-record."}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testsupport::CaseName());
 
 // A saved path can never stop the program from starting: a pipe is not waited on, a file larger
 // than any firmware is not read into memory.

@@ -21,8 +21,7 @@ using namespace std::chrono_literals;
 
 sim::UnitOptions QuietUnitAt19200()
 {
-    sim::UnitOptions options;
-    options.outputOn = false;
+    sim::UnitOptions options = testsupport::QuietUnit();
     options.lineRate = 19200;
     options.serialNumber = "4321";
     return options;
@@ -32,7 +31,7 @@ class FindUnitWindowTest : public testsupport::ConnectedWindow {
 protected:
     FindUnitWindowTest() : testsupport::ConnectedWindow(QuietUnitAt19200()) {}
 
-    void SetUp() override { finder = new link::FindUnitWindow(*window, *controller); }
+    void WindowMade() override { finder = new link::FindUnitWindow(*window, *controller); }
 
     QAction* MenuEntry() const { return window->findChild<QAction*>(QStringLiteral("FindUnit1")); }
 
