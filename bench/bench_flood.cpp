@@ -8,14 +8,12 @@
 #include <QElapsedTimer>
 #include <QPushButton>
 #include <QTimer>
-#include <atomic>
 #include <cstdio>
-#include <fcntl.h>
+#include <functional>
 #include <string>
 #include <sys/resource.h>
-#include <thread>
-#include <unistd.h>
 
+#include "FloodingDevice.h"
 #include "WindowBench.h"
 #include "app/Subsystems.h"
 #include "app/TForm1.h"
@@ -30,54 +28,15 @@ constexpr int kTickMs = 10;
 constexpr double kLatencyGoalMs = 250;
 constexpr double kMemoryGoalMb = 200;
 
-// The far end of a pseudo-terminal, written with numbered lines as fast as the line takes them.
-class Flood {
-public:
-    explicit Flood(const char* lineEnd) : lineEnd_(lineEnd), master_(::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC))
-    {
-        ::grantpt(master_);
-        ::unlockpt(master_);
-        path_ = ::ptsname(master_);
-    }
-    ~Flood()
-    {
-        stop_ = true;
-        if (writer_.joinable())
-            writer_.join();
-        ::close(master_);
-    }
-
-    const std::string& Path() const { return path_; }
-    std::size_t Written() const { return written_; }
-
-    void Start()
-    {
-        ::fcntl(master_, F_SETFL, O_NONBLOCK);  // so that the writer can be stopped while the line is full
-        writer_ = std::thread([this] {
-            char line[32];
-            for (long number = 1; !stop_; ++number) {
-                const int length = std::snprintf(line, sizeof line, "L%09ld%s", number, lineEnd_);
-                for (int put = 0; put < length && !stop_;) {
-                    const ssize_t count = ::write(master_, line + put, std::size_t(length - put));
-                    if (count > 0) {
-                        put += int(count);
-                        written_ += std::size_t(count);
-                    } else {
-                        std::this_thread::sleep_for(std::chrono::microseconds(200));
-                    }
-                }
-            }
-        });
-    }
-
-private:
-    const char* lineEnd_;
-    int master_;
-    std::string path_;
-    std::thread writer_;
-    std::atomic<bool> stop_{false};
-    std::atomic<std::size_t> written_{0};
-};
+// Numbered lines, each ended by `lineEnd`.
+std::function<std::string(long)> NumberedLines(const char* lineEnd)
+{
+    return [lineEnd](long number) {
+        char line[32];
+        std::snprintf(line, sizeof line, "L%09ld%s", number, lineEnd);
+        return std::string(line);
+    };
+}
 
 double PeakMegabytes()
 {
@@ -93,7 +52,7 @@ int main(int argc, char** argv)
     bench::WindowProfile profile;
     QApplication application(argc, argv);
     const bool lineEnds = !QCoreApplication::arguments().contains(QStringLiteral("--no-line-ends"));
-    Flood flood(lineEnds ? "\r\n" : "");
+    testsupport::FloodingDevice flood;
     profile.MapCom1(flood.Path(), "115200");
 
     TForm1 window;
@@ -117,7 +76,7 @@ int main(int argc, char** argv)
         longestWaitMs = std::max(longestWaitMs, sinceTick.elapsed() - kTickMs);
         sinceTick.restart();
     });
-    flood.Start();
+    flood.Start(NumberedLines(lineEnds ? "\r\n" : ""));
     sinceTick.start();
     ticker.start(kTickMs);
     bench::Serve(kFloodMs);

@@ -280,6 +280,8 @@ void SimulatedUnit::Impl::emit(std::string_view bytes, const Faults& faults)
     for (std::size_t from = 0; from < text.size(); from += piece) {
         if (from > 0 && !pause(std::chrono::milliseconds(faults.splitPauseMs)))
             return;
+        if (currentFaults().holdsEachPiece && !holdUntilReleased())
+            return;
         write(std::string_view(text).substr(from, piece));
     }
 }

@@ -18,6 +18,8 @@ struct Faults {
     bool garbage = false;           // answers everything with bytes that are no protocol text
     std::size_t splitEvery = 0;     // when > 0, replies are written in pieces of this many bytes...
     int splitPauseMs = 0;           // ...with this pause between pieces
+    bool holdsEachPiece = false;    // every piece of a reply waits until the test releases it
+                                    // (releaseHeldReply), so a test decides what each read gets
     std::string lineEnd = "\r\n";  // the line end of every reply line ("\r", "\n", "\n\r" ...)
     bool longConfigLine = false;    // the configuration report holds one line over 260 bytes
     bool rejectAll = false;         // answers "REJECT" to every command that would change the unit:
@@ -79,9 +81,10 @@ public:
     // Every record the loader received, in order, each ending in its CR.
     std::vector<std::string> loadedRecords() const;
     bool waitForRecords(std::size_t count, std::chrono::milliseconds timeout) const;
-    // Waits until the loader holds a held answer back; false on time-out.
+    // Waits until the loader holds a held answer back, or the unit a held piece of a reply; false
+    // on time-out.
     bool waitForHeldReply(std::chrono::milliseconds timeout) const;
-    // Writes the answer held back (or lets the next held answer go at once).
+    // Writes the answer or piece held back (or lets the next one go at once).
     void releaseHeldReply();
 
     // The line vanishes: the master side is closed, as when a USB adapter is pulled.

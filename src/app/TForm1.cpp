@@ -28,8 +28,6 @@ namespace settings = qz5::settings;
 
 namespace {
 
-constexpr int kWriteMode = 1;
-constexpr int kReadMode = 2;
 constexpr int kFirstPort = 0;
 // The password window opens this far right of and below the main window's corner.
 constexpr int kPasswordWindowOffset = 100;
@@ -160,15 +158,15 @@ void TForm1::RestoreSavedSettings()
     if (const std::string& problem = accessCodes_.LoadProblem(); !problem.empty())
         ShowErrorBox(this, QString::fromStdString(problem));
     if (!StoreStepSucceeded(this, [this] {
-            settings::PersistComboIndex(ui_->Port, kReadMode, kFirstPort);
+            settings::PersistComboIndex(ui_->Port, settings::Persist::Load, kFirstPort);
         }))
         ui_->Port->setCurrentIndex(kFirstPort);
     // A stored index beyond the list would leave no port selected.
     if (ui_->Port->currentIndex() < 0)
         ui_->Port->setCurrentIndex(kFirstPort);
-    if (!StoreStepSucceeded(this, [this] { settings::PersistEditText(ui_->password, kReadMode); }))
+    if (!StoreStepSucceeded(this, [this] { settings::PersistEditText(ui_->password, settings::Persist::Load); }))
         ui_->password->clear();
-    if (!StoreStepSucceeded(this, [this] { settings::PersistEditText(ui_->Baud, kReadMode); }))
+    if (!StoreStepSucceeded(this, [this] { settings::PersistEditText(ui_->Baud, settings::Persist::Load); }))
         ui_->Baud->clear();
     if (ui_->Baud->text().isEmpty())
         ui_->Baud->setText(QStringLiteral("9600"));
@@ -302,7 +300,7 @@ void TForm1::Exit1Click()
 void TForm1::PortChange()
 {
     StoreStepSucceeded(this, [this] {
-        settings::PersistComboIndex(ui_->Port, kWriteMode, kFirstPort);
+        settings::PersistComboIndex(ui_->Port, settings::Persist::Save, kFirstPort);
     });
 }
 
@@ -316,7 +314,7 @@ void TForm1::closeEvent(QCloseEvent* event)
 void TForm1::FormClose()
 {
     // The error box stands alone, so the program stays until the user has read it.
-    StoreStepSucceeded(nullptr, [this] { settings::PersistEditText(ui_->Baud, kWriteMode); });
+    StoreStepSucceeded(nullptr, [this] { settings::PersistEditText(ui_->Baud, settings::Persist::Save); });
     if (connected_ && sendCommand_)
         sendCommand_("Start\n");
 }

@@ -26,14 +26,8 @@ bool StartsWith(const char* reply, std::size_t count, std::string_view text)
 TProThread::TProThread(std::optional<std::string> devicePath, std::shared_ptr<const RecordList> records,
                        ProgrammingView& view, ProgrammingLine line)
     : devicePath_(std::move(devicePath)), records_(std::move(records)), view_(view),
-      line_(std::move(line)), thread_([this] { Execute(); })
+      line_(std::move(line)), thread_([this](std::stop_token stop) { Execute(std::move(stop)); })
 {
-}
-
-TProThread::~TProThread()
-{
-    Terminate();
-    WaitFor();
 }
 
 void TProThread::WaitFor()
@@ -42,8 +36,9 @@ void TProThread::WaitFor()
         thread_.join();
 }
 
-void TProThread::Execute()
+void TProThread::Execute(std::stop_token stop)
 {
+    stop_ = std::move(stop);
     link::OpenFailure failure;
     if (auto port = OpenLine(failure)) {
         Handshake(*port);
@@ -55,34 +50,34 @@ void TProThread::Execute()
         ReportError(error::kPortNotOpened);
         view_.ReportPortProblem(devicePath_ ? std::optional(failure) : std::nullopt);
     }
-    if (terminated_)
+    if (Terminated())
         ReportError(error::kTerminated);
     ended_ = true;
     view_.RunEnded();
 }
 
-std::unique_ptr<link::SerialPort> TProThread::OpenLine(link::OpenFailure& failure) const
+std::unique_ptr<link::Port> TProThread::OpenLine(link::OpenFailure& failure) const
 {
     if (!devicePath_)
         return nullptr;
-    return link::SerialPort::Open(*devicePath_, line_.lineRate, line_.timeouts, &failure);
+    return line_.openPort(*devicePath_, line_.lineRate, line_.timeouts, &failure);
 }
 
 // "A" goes out after every short read until the unit answers "OK": about every 40 ms while the
 // unit is still off. Only a stop request ends the wait otherwise.
-void TProThread::Handshake(link::SerialPort& port)
+void TProThread::Handshake(link::Port& port)
 {
     ReportStatus(status::kHandshaking);
     char reply[kReplyBytes];
     std::size_t count = 0;
-    while (!terminated_ && !port.LineDown() && !StartsWith(reply, count, kAwake)) {
+    while (!Terminated() && !port.LineDown() && !StartsWith(reply, count, kAwake)) {
         port.Write(kWake);
         count = port.Read(reply, kWakeAnswerBytes);
     }
 }
 
 // Runs after a stopped handshake too: the unit may be awake by then.
-bool TProThread::RequestDownload(link::SerialPort& port)
+bool TProThread::RequestDownload(link::Port& port)
 {
     char reply[kReplyBytes];
     port.Read(reply, kReplyBytes);  // whatever followed "OK"
@@ -100,11 +95,11 @@ bool TProThread::RequestDownload(link::SerialPort& port)
 }
 
 // True when every record was sent and accepted, or the run was stopped between records.
-bool TProThread::SendRecords(link::SerialPort& port)
+bool TProThread::SendRecords(link::Port& port)
 {
     ReportStatus(status::kDownloading);
     std::size_t next = 0;
-    while (next < records_->size() && !terminated_) {
+    while (next < records_->size() && !Terminated()) {
         ++recordNumber_;
         ReportProgress();
         const std::string_view record = (*records_)[next];
@@ -114,7 +109,7 @@ bool TProThread::SendRecords(link::SerialPort& port)
         }
         char verdict[kVerdictBytes];
         if (ReadVerdict(port, verdict) < kVerdictBytes) {
-            if (terminated_)
+            if (Terminated())
                 return true;
             ReportError(error::kNoVerdict);
             return false;
@@ -143,14 +138,14 @@ bool TProThread::SendRecords(link::SerialPort& port)
 
 // While the unit erases (the first records) its verdict may take up to about two minutes: the
 // read is repeated with a pause, and the user sees "Erasing" meanwhile.
-std::size_t TProThread::ReadVerdict(link::SerialPort& port, char* verdict)
+std::size_t TProThread::ReadVerdict(link::Port& port, char* verdict)
 {
     std::size_t count = port.Read(verdict, kVerdictBytes);
     if (recordNumber_ > kErasingRecords)
         return count;
     if (count < kVerdictBytes)
         ReportStatus(status::kErasing);
-    for (int polls = 0; count < kVerdictBytes && polls < line_.erasePolls && !terminated_ && !port.LineDown();
+    for (int polls = 0; count < kVerdictBytes && polls < line_.erasePolls && !Terminated() && !port.LineDown();
          ++polls) {
         count = port.Read(verdict, kVerdictBytes);
         Pause(line_.erasePollPause);
@@ -162,10 +157,7 @@ std::size_t TProThread::ReadVerdict(link::SerialPort& port, char* verdict)
 
 void TProThread::Pause(std::chrono::milliseconds length) const
 {
-    if (line_.pause)
-        line_.pause(length);
-    else
-        std::this_thread::sleep_for(length);
+    line_.clock->SleepFor(length);
 }
 
 }  // namespace qz5::firmware

@@ -9,7 +9,6 @@
 #include "link/CommandLine.h"
 #include "link/LogTestRepeatThread.h"
 #include "link/ReceiveThread.h"
-#include "link/SerialPort.h"
 #include "link/TransactionWorker.h"
 
 namespace qz5::link {
@@ -30,13 +29,15 @@ std::string NormaliseReplyChunk(std::string text)
 }
 }  // namespace
 
-Link::Link(LinkView& view)
+Link::Link(LinkView& view, PortOpener openPort, Clock& clock)
     : view_(view),
+      openPort_(std::move(openPort)),
+      clock_(clock),
       pauser_([this](std::chrono::milliseconds duration) {
           if (const auto port = CurrentPort())
               port->WatchLine(duration);
           else
-              std::this_thread::sleep_for(duration);
+              clock_.SleepFor(duration);
       }),
       worker_(std::make_unique<TransactionWorker>())
 {
@@ -49,12 +50,10 @@ Link::~Link()
     {
         std::lock_guard guard(repeatMutex_);
         repeater_.reset();
-        endingRepeaters_.clear();
     }
     ClosePort();
     std::lock_guard guard(receiverMutex_);
     receiver_.reset();
-    endingReceivers_.clear();
 }
 
 bool Link::OpenPort(const std::string& devicePath, std::string_view baudText, OpenFailure* failure)
@@ -64,8 +63,8 @@ bool Link::OpenPort(const std::string& devicePath, std::string_view baudText, Op
             *failure = {OpenFailure::Step::Open, ENOENT};
         return false;
     }
-    std::shared_ptr<SerialPort> port =
-        SerialPort::Open(devicePath, LineRateForBaudText(baudText), TimeoutsForBaudText(baudText), failure);
+    std::shared_ptr<Port> port =
+        openPort_(devicePath, LineRateForBaudText(baudText), TimeoutsForBaudText(baudText), failure);
     if (!port)
         return false;
     std::lock_guard guard(portMutex_);
@@ -73,7 +72,7 @@ bool Link::OpenPort(const std::string& devicePath, std::string_view baudText, Op
     return true;
 }
 
-std::shared_ptr<SerialPort> Link::CurrentPort() const
+std::shared_ptr<Port> Link::CurrentPort() const
 {
     std::lock_guard guard(portMutex_);
     return port_;
@@ -102,7 +101,7 @@ void Link::ClosePort()
 {
     // The receive thread of this port must not outlive it as a reader.
     StopReceiving();
-    std::shared_ptr<SerialPort> port;
+    std::shared_ptr<Port> port;
     {
         std::lock_guard guard(portMutex_);
         port.swap(port_);
@@ -152,12 +151,8 @@ void Link::StartReceiving()
     if (!port)
         return;
     std::lock_guard guard(receiverMutex_);
-    // Threads asked to end earlier have left their port by now or leave it within one read.
-    std::erase_if(endingReceivers_, [](const auto& thread) { return thread->Ended(); });
-    if (receiver_) {
-        receiver_->Terminate();
-        endingReceivers_.push_back(std::move(receiver_));
-    }
+    // A thread asked to stop earlier has left its port by now (it was closed under its read).
+    receiver_.reset();
     receiver_ = std::make_unique<ReceiveThread>(
         port, portLock_,
         [this](std::string bytes) {
@@ -170,31 +165,22 @@ void Link::StartReceiving()
 void Link::StopReceiving()
 {
     std::lock_guard guard(receiverMutex_);
-    if (!receiver_)
-        return;
-    receiver_->Terminate();
-    endingReceivers_.push_back(std::move(receiver_));
+    if (receiver_)
+        receiver_->RequestStop();  // it is reclaimed by the next start or the link's end
 }
 
 void Link::StartLogTestRepeat(std::chrono::milliseconds period)
 {
     std::lock_guard guard(repeatMutex_);
-    std::erase_if(endingRepeaters_, [](const auto& thread) { return thread->Ended(); });
-    if (repeater_) {
-        repeater_->RequestStop();
-        endingRepeaters_.push_back(std::move(repeater_));
-    }
-    repeater_ = std::make_unique<LogTestRepeatThread>([this] { SendDeviceCommand("Log Test\n"); }, period,
-                                                      repeatPassLock_);
+    repeater_.reset();  // the old sender ends before the new one sends, so the lines keep one rhythm
+    repeater_ = std::make_unique<LogTestRepeatThread>([this] { SendDeviceCommand("Log Test\n"); }, period, clock_);
 }
 
 void Link::StopLogTestRepeat()
 {
     std::lock_guard guard(repeatMutex_);
-    if (!repeater_)
-        return;
-    repeater_->RequestStop();
-    endingRepeaters_.push_back(std::move(repeater_));
+    if (repeater_)
+        repeater_->RequestStop();  // it is reclaimed by the next start or the link's end
 }
 
 void Link::PostTransaction(std::function<void()> job)

@@ -9,15 +9,15 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
+#include "link/Clock.h"
+#include "link/Port.h"
 #include "link/PortLock.h"
 #include "link/PortProblem.h"
 #include "link/SessionLog.h"
 
 namespace qz5::link {
 
-class SerialPort;
 class ReceiveThread;
 class LogTestRepeatThread;
 class TransactionWorker;
@@ -39,9 +39,13 @@ public:
 // The one link to the unit: the open port, the lock that guards reading it, the echo switch, and
 // the owner of the link's threads (receive thread, repeated log test, transaction worker): a
 // disconnect stops the receive thread, and the link's end stops and reclaims all three.
+// Threads: any thread may open, close, write and start or stop the threads; the worker runs the
+// sequences, which read under ReadLock(); the receive thread reads and hands its pieces to the
+// view. Every thread hands its results over the same way: through its view, called on that thread.
 class Link {
 public:
-    explicit Link(LinkView& view);
+    // The port is opened through `openPort`; pauses and the repeated log test's periods run on `clock`.
+    explicit Link(LinkView& view, PortOpener openPort = SerialPortOpener(), Clock& clock = SteadyClock());
     ~Link();
 
     Link(const Link&) = delete;
@@ -74,9 +78,9 @@ public:
     // and has sent its command.
     std::string ReadReplyChunk();
 
-    // Every pause of a blocking sequence goes through here, so that tests can run the rules of a
-    // transaction in milliseconds. Unless replaced, the pauser watches the open port's line for the
-    // whole duration and ends early when the line goes down, which PortLost() then tells.
+    // Every pause of a blocking sequence goes through here. Unless replaced, the pauser watches the
+    // open port's line for the whole duration and ends early when the line goes down, which
+    // PortLost() then tells; with no port open it sleeps on the link's clock.
     void Pause(std::chrono::milliseconds duration) const { pauser_(duration); }
     using Pauser = std::function<void(std::chrono::milliseconds)>;
     void SetPauser(Pauser pauser) { pauser_ = std::move(pauser); }
@@ -84,13 +88,15 @@ public:
     void SetEcho(bool on) { echo_ = on; }
     bool Echo() const { return echo_; }
 
-    // A new receive thread on the port that is open now.
+    // A new receive thread on the port that is open now; a thread asked to stop before is
+    // reclaimed first.
     void StartReceiving();
     // Asks the receive thread to end, without waiting for it.
     void StopReceiving();
 
     // Sends "Log Test\n" at once and then every period, on a thread of its own, until stopped. A
-    // new start replaces the thread running, which ends without sending again. Neither call waits.
+    // new start replaces the thread, which ends without sending again; the start waits for it at
+    // most for the line it is sending. A stop never waits.
     void StartLogTestRepeat(std::chrono::milliseconds period);
     void StopLogTestRepeat();
 
@@ -99,11 +105,13 @@ public:
     bool TransactionsIdle() const;
 
 private:
-    std::shared_ptr<SerialPort> CurrentPort() const;
+    std::shared_ptr<Port> CurrentPort() const;
 
     LinkView& view_;
+    const PortOpener openPort_;
+    Clock& clock_;
     mutable std::mutex portMutex_;
-    std::shared_ptr<SerialPort> port_;
+    std::shared_ptr<Port> port_;
     std::mutex writeMutex_;
     PortLock portLock_;
     std::atomic<bool> echo_{false};
@@ -114,12 +122,9 @@ private:
 
     std::mutex receiverMutex_;
     std::unique_ptr<ReceiveThread> receiver_;
-    std::vector<std::unique_ptr<ReceiveThread>> endingReceivers_;
 
     std::mutex repeatMutex_;
-    std::mutex repeatPassLock_;
     std::unique_ptr<LogTestRepeatThread> repeater_;
-    std::vector<std::unique_ptr<LogTestRepeatThread>> endingRepeaters_;
 
     std::unique_ptr<TransactionWorker> worker_;
 };

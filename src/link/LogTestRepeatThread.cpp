@@ -2,43 +2,19 @@
 
 namespace qz5::link {
 
-LogTestRepeatThread::LogTestRepeatThread(Send send, std::chrono::milliseconds period, std::mutex& passLock)
-    : send_(std::move(send)), period_(period), passLock_(passLock), thread_([this] { Execute(); })
+LogTestRepeatThread::LogTestRepeatThread(Send send, std::chrono::milliseconds period, Clock& clock)
+    : send_(std::move(send)), period_(period), clock_(clock),
+      thread_([this](std::stop_token stop) { Execute(stop); })
 {
 }
 
-LogTestRepeatThread::~LogTestRepeatThread()
+void LogTestRepeatThread::Execute(const std::stop_token& stop)
 {
-    RequestStop();
-    thread_.join();
-}
-
-void LogTestRepeatThread::RequestStop()
-{
-    {
-        std::lock_guard guard(stopMutex_);
-        stop_ = true;
-    }
-    stopRequested_.notify_all();
-}
-
-void LogTestRepeatThread::Execute()
-{
-    for (;;) {
-        {
-            std::lock_guard pass(passLock_);
-            {
-                std::lock_guard guard(stopMutex_);
-                if (stop_)
-                    break;
-            }
-            send_();
-        }
-        std::unique_lock guard(stopMutex_);
-        if (stopRequested_.wait_for(guard, period_, [this] { return stop_; }))
-            break;
-    }
-    ended_ = true;
+    do {
+        if (stop.stop_requested())
+            return;
+        send_();
+    } while (clock_.SleepFor(period_, stop));
 }
 
 }  // namespace qz5::link

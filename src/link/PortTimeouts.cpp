@@ -1,4 +1,4 @@
-#include "link/SerialPort.h"
+#include "link/PortTimeouts.h"
 
 #include "config/DecimalText.h"
 

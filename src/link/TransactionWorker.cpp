@@ -2,18 +2,7 @@
 
 namespace qz5::link {
 
-TransactionWorker::TransactionWorker() : thread_([this] { Run(); }) {}
-
-TransactionWorker::~TransactionWorker()
-{
-    {
-        std::lock_guard guard(mutex_);
-        stopping_ = true;
-        jobs_.clear();
-    }
-    wake_.notify_all();
-    thread_.join();
-}
+TransactionWorker::TransactionWorker() : thread_([this](std::stop_token stop) { Run(stop); }) {}
 
 void TransactionWorker::Post(std::function<void()> job)
 {
@@ -30,12 +19,12 @@ bool TransactionWorker::Idle() const
     return jobs_.empty() && !running_;
 }
 
-void TransactionWorker::Run()
+void TransactionWorker::Run(const std::stop_token& stop)
 {
     std::unique_lock guard(mutex_);
     for (;;) {
-        wake_.wait(guard, [this] { return stopping_ || !jobs_.empty(); });
-        if (stopping_)
+        wake_.wait(guard, stop, [this] { return !jobs_.empty(); });
+        if (stop.stop_requested())
             return;
         std::function<void()> job = std::move(jobs_.front());
         jobs_.pop_front();

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "link/Link.h"
-#include "link/SerialPort.h"
+#include "link/PortTimeouts.h"
 
 namespace qz5::link {
 

@@ -7,7 +7,6 @@ namespace qz5::settings {
 
 namespace {
 
-constexpr int kWriteMode = 1;
 constexpr int kMaxFilePathLength = 259;  // 260 bytes with the end mark, the limit "spath" has always had
 const QString kFilePathName = QStringLiteral("spath");
 
@@ -23,20 +22,20 @@ SettingsError FailedToSetData(const QString& name, const QString& reason)
     return SettingsError(QStringLiteral("Failed to set data for '%1': %2").arg(name, reason).toStdString());
 }
 
-void PersistComboIndex(QComboBox* box, int mode, int fallback)
+void PersistComboIndex(QComboBox* box, Persist direction, int fallback)
 {
     SettingsStore store;
-    if (mode == kWriteMode) {
+    if (direction == Persist::Save) {
         store.WriteInt(box->objectName(), box->currentIndex());
         return;
     }
     box->setCurrentIndex(store.ReadInt(box->objectName()).value_or(fallback));
 }
 
-void PersistEditText(QLineEdit* edit, int mode)
+void PersistEditText(QLineEdit* edit, Persist direction)
 {
     SettingsStore store;
-    if (mode == kWriteMode) {
+    if (direction == Persist::Save) {
         store.WriteString(edit->objectName(), edit->text());
         return;
     }

@@ -63,10 +63,13 @@ private:
 #endif
 };
 
-// Keep a control's value under the control's objectName: mode 1 writes, any other value reads.
-// Reading a missing value selects `fallback` (combo box) or empties the edit.
-void PersistComboIndex(QComboBox* box, int mode, int fallback);
-void PersistEditText(QLineEdit* edit, int mode);
+// Which way a control's value goes between the control and the settings file.
+enum class Persist { Save, Load };
+
+// Keep a control's value under the control's objectName. Loading a missing value selects
+// `fallback` (combo box) or empties the edit.
+void PersistComboIndex(QComboBox* box, Persist direction, int fallback);
+void PersistEditText(QLineEdit* edit, Persist direction);
 
 // The last firmware file ("spath"). RestoreFilePath gives nothing when the store cannot be opened
 // (the caller keeps its text) and the empty text when the value is missing or too long.

@@ -14,10 +14,6 @@
 
 namespace qz5::settings {
 
-namespace {
-constexpr int kWriteMode = 1;
-}
-
 TPassForm::TPassForm(QLineEdit* mainPassword, std::function<void()> applyAccessLevel,
                      QWidget* parent)
     : QWidget(parent, Qt::Window),
@@ -74,7 +70,7 @@ void TPassForm::ApplyCheckedCode(std::optional<int> level, const QString& typed)
     const QString stored = level ? QString::fromStdString(codes_.VerifierOf(*level)) : QString();
     ui_->Password->setText(stored);
     try {
-        PersistEditText(ui_->Password, kWriteMode);
+        PersistEditText(ui_->Password, Persist::Save);
     } catch (const SettingsError& error) {
         ui_->Password->setText(typed);  // so that the user can simply try again
         app::ShowErrorBox(this, QString::fromStdString(error.what()));

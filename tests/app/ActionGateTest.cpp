@@ -16,6 +16,7 @@
 #include <mutex>
 #include <string>
 
+#include "CaseName.h"
 #include "ConnectedWindow.h"
 #include "app/ActionGate.h"
 #include "app/TForm1.h"
@@ -29,8 +30,13 @@ const std::string kGetInfo = "Stop\nStop\nGet Configuration?\nGet ID?\n";
 // The pauses of a sequence wait until the test lets them go, so the test acts while it is under way.
 class HeldSequence : public testsupport::ConnectedWindow {
 public:
-    HeldSequence() : testsupport::ConnectedWindow(QuietUnit()) {}
-    ~HeldSequence() override { LetGo(); }
+    HeldSequence() : testsupport::ConnectedWindow(testsupport::QuietUnit()) {}
+    // A held pause is let go before the window goes, which waits for its sequence.
+    void TearDown() override
+    {
+        LetGo();
+        ConnectedWindow::TearDown();
+    }
 
     void HoldPauses()
     {
@@ -142,7 +148,7 @@ INSTANTIATE_TEST_SUITE_P(
         HeldCase{"GetInfoClickedFromATimer", "RegetInfo", [](HeldSequence& t) { t.ClickFromATimer("RegetInfo"); },
                  kGetInfo},
         HeldCase{"GetInfoByAQueuedCall", "RegetInfo", [](HeldSequence& t) { t.GetInfoByAQueuedCall(); }, kGetInfo}),
-    [](const ::testing::TestParamInfo<HeldCase>& info) { return std::string(info.param.name); });
+    testsupport::CaseName());
 
 using ClosingDuringASequence = HeldSequence;
 using NestedLoops = HeldSequence;

@@ -3,6 +3,8 @@
 
 #include "firmware/DownloadPace.h"
 
+#include "CaseName.h"
+
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -31,6 +33,8 @@ struct PaceCase {
     double recordsPerSecond;
     long long secondsLeft;
 };
+
+void PrintTo(const PaceCase& testCase, std::ostream* out) { *out << testCase.name; }
 
 class Pace : public ::testing::TestWithParam<PaceCase> {};
 
@@ -64,7 +68,7 @@ INSTANTIATE_TEST_SUITE_P(
         PaceCase{"RoundsUp", {100, 100, 1}, 3, 1000ms, 2.0, 1},
         // While the last record is sent, only it is left.
         PaceCase{"LastRecord", {50, 50, 50}, 3, 2s, 1.0, 1}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testsupport::CaseName());
 
 TEST(Pace, NeedsADoneRecordAndTimePassed)
 {

@@ -3,6 +3,8 @@
 
 #include "firmware/FirmwareDetails.h"
 
+#include "CaseName.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -27,6 +29,8 @@ struct DetailsCase {
     std::vector<std::string> lines;
     std::string text;
 };
+
+void PrintTo(const DetailsCase& testCase, std::ostream* out) { *out << testCase.name; }
 
 class Details : public ::testing::TestWithParam<DetailsCase> {};
 
@@ -55,7 +59,7 @@ INSTANTIATE_TEST_SUITE_P(
         DetailsCase{"CountTooShortForTheAddress", {"S1020000"}, "1 record, 0 bytes of data, 1 unreadable"},
         DetailsCase{"NotHexadecimal", {"S1050010XYZW00"}, "1 record, 0 bytes of data, 1 unreadable"},
         DetailsCase{"UnknownType", {"S4050010ABCD00"}, "1 record, 0 bytes of data, 1 unreadable"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testsupport::CaseName());
 
 TEST(Details, SumTheDataOfEveryDataRecord)
 {

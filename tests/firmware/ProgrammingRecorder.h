@@ -34,6 +34,15 @@ public:
         std::lock_guard guard(mutex_);
         return events_;
     }
+    // The progress reports, "record/resends", in order.
+    std::vector<std::string> Progress() const
+    {
+        std::vector<std::string> progress;
+        for (const std::string& event : Events())
+            if (event.rfind("progress:", 0) == 0)
+                progress.push_back(event.substr(9));
+        return progress;
+    }
     // The reports that are no progress, in order.
     std::vector<std::string> Messages() const
     {

@@ -4,6 +4,7 @@
 #include "firmware/SRecordFile.h"
 #include "firmware/TProThread.h"
 
+#include "CaseName.h"
 #include "FirmwareFiles.h"
 #include "PatientLine.h"
 #include "ProgrammingRecorder.h"
@@ -57,6 +58,8 @@ struct Maker {
     const char* recordTypes;  // the types the file must hold
 };
 
+void PrintTo(const Maker& testCase, std::ostream* out) { *out << testCase.name; }
+
 std::string Filled(std::string command, const std::string& out)
 {
     command.replace(command.find("%in"), 3, kElfProgram);
@@ -99,7 +102,7 @@ INSTANTIATE_TEST_SUITE_P(
                             "-enable=data-count -execution-start-address=0x100", "258"},
         Maker{"SrecCatS37", "srec_cat %in -binary -o %out -motorola -address-length=4 -line-termination=crlf "
                             "-enable=data-count -execution-start-address=0x100", "357"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testsupport::CaseName());
 
 TEST(MadeFile, WithLineFeedEndsIsRejected)
 {
@@ -120,7 +123,7 @@ TEST(MadeFile, DownloadsToTheUnitExactlyAsItsLines)
     LoadedFile loaded = LoadSRecordFile(out);
     ASSERT_EQ(loaded.outcome, LoadOutcome::Loaded);
 
-    sim::SimulatedUnit unit(sim::test::QuietUnit());
+    sim::SimulatedUnit unit(testsupport::QuietUnit());
     unit.startLoader({});
     test::ProgrammingRecorder view;
     TProThread thread(unit.devicePath(), std::make_shared<const RecordList>(std::move(loaded.records)), view,

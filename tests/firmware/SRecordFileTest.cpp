@@ -2,6 +2,7 @@
 
 #include "firmware/SRecordFile.h"
 
+#include "CaseName.h"
 #include "FirmwareFiles.h"
 
 #include <gtest/gtest.h>
@@ -35,6 +36,8 @@ struct LoadCase {
     LoadOutcome outcome;
     std::vector<std::string> texts;
 };
+
+void PrintTo(const LoadCase& testCase, std::ostream* out) { *out << testCase.name; }
 
 class LoadSRecordFileCases : public ::testing::TestWithParam<LoadCase> {};
 
@@ -77,7 +80,7 @@ INSTANTIATE_TEST_SUITE_P(
                  LoadOutcome::ReadError, {}},
         LoadCase{"EndsInTheHeader", kData + "\r\nS1", LoadOutcome::Loaded, {kData + "\r"}},
         LoadCase{"CountLongerThanTheFile", "S1FF00\r\n", LoadOutcome::ReadError, {}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testsupport::CaseName());
 
 TEST(LoadSRecordFile, EveryTextIsTwiceItsCountPlusFiveBytes)
 {
@@ -112,6 +115,8 @@ struct ProblemCase {
     LoadProblem problem;
 };
 
+void PrintTo(const ProblemCase& testCase, std::ostream* out) { *out << testCase.name; }
+
 class LoadProblems : public ::testing::TestWithParam<ProblemCase> {};
 
 TEST_P(LoadProblems, SayWhyAFileIsNotLoaded)
@@ -129,7 +134,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ProblemCase{"NotSRecords", "Hello\r\n", LoadProblem::NotSRecords},
                       ProblemCase{"Empty", "", LoadProblem::Empty},
                       ProblemCase{"CutShort", "S1FF00", LoadProblem::EndsInsideARecord}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testsupport::CaseName());
 
 TEST(LoadSRecordFile, LineFeedEndsAreExplainedWithTheirFix)
 {

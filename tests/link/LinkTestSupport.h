@@ -6,11 +6,13 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 #include <utility>
 #include <vector>
 
+#include "ReportRows.h"
 #include "link/Link.h"
 #include "link/Transactions.h"
 
@@ -94,6 +96,16 @@ public:
         return changed_.wait_for(guard, timeout,
                                  [&] { return received_.find(needle) != std::string::npos; });
     }
+    // The Output pane lines among the events recorded after `from` events.
+    std::vector<std::string> OutputLinesAfter(std::size_t from) const
+    {
+        const auto all = Events();
+        std::vector<std::string> lines;
+        for (std::size_t i = from; i < all.size(); ++i)
+            if (all[i].rfind("output:", 0) == 0)
+                lines.push_back(all[i].substr(7));
+        return lines;
+    }
     bool Has(const std::string& event) const
     {
         const auto all = Events();
@@ -115,5 +127,28 @@ private:
     std::pair<std::string, std::string> answers_;
     std::string received_;
 };
+
+inline std::set<std::string> KeysOf(const std::vector<std::pair<std::string, std::string>>& pairs)
+{
+    std::set<std::string> keys;
+    for (const auto& [key, value] : pairs)
+        keys.insert(key);
+    return keys;
+}
+
+// The pairs of a report without the unit's running clock, which moves between two queries.
+inline std::vector<std::pair<std::string, std::string>> WithoutClock(std::vector<std::pair<std::string, std::string>> pairs)
+{
+    std::erase_if(pairs, [](const auto& pair) { return pair.first == "Time"; });
+    return pairs;
+}
+
+inline std::set<std::string> ReportKeys()
+{
+    std::set<std::string> keys;
+    for (const auto& row : sim::reportRows())
+        keys.insert(std::string(row.key));
+    return keys;
+}
 
 }  // namespace qz5::test

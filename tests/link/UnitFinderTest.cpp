@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "OtherHolder.h"
+#include "QuietUnit.h"
 #include "SimulatedUnit.h"
 #include "link/SerialPort.h"
 #include "link/UnitFinder.h"
@@ -61,10 +62,9 @@ private:
 
 sim::UnitOptions UnitAt(int rate, std::string serial)
 {
-    sim::UnitOptions options;
+    sim::UnitOptions options = testsupport::QuietUnit();
     options.lineRate = rate;
     options.serialNumber = std::move(serial);
-    options.outputOn = false;
     return options;
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "CaseName.h"
 #include "services/Clock.h"
 
 namespace qz5::services {
@@ -10,10 +11,13 @@ namespace {
 using Pieces = std::array<std::optional<std::string>, kClockFieldCount>;
 
 struct ReadCase {
+    const char* name;
     const char* line;
     Pieces pieces;
     bool complete;
 };
+
+void PrintTo(const ReadCase& testCase, std::ostream* out) { *out << testCase.name; }
 
 class ClockLines : public ::testing::TestWithParam<ReadCase> {};
 
@@ -28,20 +32,21 @@ const std::nullopt_t none = std::nullopt;
 
 INSTANTIATE_TEST_SUITE_P(
     Replies, ClockLines,
-    ::testing::Values(ReadCase{"2006/10/23 14:05:09", {"2006", "10", "23", "14", "05", "09"}, true},
-                      ReadCase{"2006/10/23 9:5:7", {"2006", "10", "23", "9", "5", "7"}, true},
-                      ReadCase{"1/2/3/4 5:6:7", {"1", "2", "3/4", "5", "6", "7"}, true},
-                      ReadCase{"2006/10/23", {none, none, none, none, none, none}, false},
-                      ReadCase{"2006/10/23 14-05", {"2006", "10", "23", none, none, none}, false},
-                      ReadCase{"2006/10/23 14:05", {"2006", "10", "23", "14", none, none}, false},
-                      ReadCase{"2006-10-23 14:05:09", {none, none, none, none, none, none}, false},
-                      ReadCase{"2006/10-23 14:05:09", {"2006", none, none, none, none, none}, false},
-                      ReadCase{"", {none, none, none, none, none, none}, false},
+    ::testing::Values(ReadCase{"TwoDigitTime", "2006/10/23 14:05:09", {"2006", "10", "23", "14", "05", "09"}, true},
+                      ReadCase{"OneDigitTime", "2006/10/23 9:5:7", {"2006", "10", "23", "9", "5", "7"}, true},
+                      ReadCase{"ExtraSlashInTheDay", "1/2/3/4 5:6:7", {"1", "2", "3/4", "5", "6", "7"}, true},
+                      ReadCase{"DateOnly", "2006/10/23", {none, none, none, none, none, none}, false},
+                      ReadCase{"DashInTheTime", "2006/10/23 14-05", {"2006", "10", "23", none, none, none}, false},
+                      ReadCase{"NoSeconds", "2006/10/23 14:05", {"2006", "10", "23", "14", none, none}, false},
+                      ReadCase{"DashesInTheDate", "2006-10-23 14:05:09", {none, none, none, none, none, none}, false},
+                      ReadCase{"DashAfterTheMonth", "2006/10-23 14:05:09", {"2006", none, none, none, none, none}, false},
+                      ReadCase{"Empty", "", {none, none, none, none, none, none}, false},
                       // A blank ends the date part; everything after it is the time part.
-                      ReadCase{"2006/10/23 14:05:09 extra", {"2006", "10", "23", "14", "05", "09 extra"}, true},
-                      ReadCase{"AB/CD/EF GH:IJ:KLMNOPQRSTUVWXYZ0123456789",
+                      ReadCase{"TextAfterTheSeconds", "2006/10/23 14:05:09 extra", {"2006", "10", "23", "14", "05", "09 extra"}, true},
+                      ReadCase{"LettersAndALongSecond", "AB/CD/EF GH:IJ:KLMNOPQRSTUVWXYZ0123456789",
                                {"AB", "CD", "EF", "GH", "IJ", "KLMNOPQRSTUVWXYZ0123456789"}, true},
-                      ReadCase{"// ::", {"", "", "", "", "", ""}, true}));
+                      ReadCase{"SeparatorsOnly", "// ::", {"", "", "", "", "", ""}, true}),
+    testsupport::CaseName());
 
 TEST(ClockReply, OnlyTheFirstLineCounts)
 {
@@ -53,10 +58,13 @@ TEST(ClockReply, OnlyTheFirstLineCounts)
 }
 
 struct SetCase {
+    const char* name;
     ClockTexts boxes;  // year, month, day, hour, minute, second
     std::optional<std::string> line;
     std::optional<std::string> error;
 };
+
+void PrintTo(const SetCase& testCase, std::ostream* out) { *out << testCase.name; }
 
 class SetClock : public ::testing::TestWithParam<SetCase> {};
 
@@ -70,26 +78,27 @@ TEST_P(SetClock, ChecksTheBoxesInOrderAndFormatsTheCommand)
 INSTANTIATE_TEST_SUITE_P(
     Boxes, SetClock,
     ::testing::Values(
-        SetCase{{"6", "1", "2", "3", "4", "5"}, "Time: 0006, 01, 02, 03, 04, 05\n", std::nullopt},
-        SetCase{{"2007", "2", "3", "9", "5", "7"}, "Time: 2007, 02, 03, 09, 05, 07\n", std::nullopt},
+        SetCase{"ShortYearPadded", {"6", "1", "2", "3", "4", "5"}, "Time: 0006, 01, 02, 03, 04, 05\n", std::nullopt},
+        SetCase{"OneDigitFieldsPadded", {"2007", "2", "3", "9", "5", "7"}, "Time: 2007, 02, 03, 09, 05, 07\n", std::nullopt},
         // No range check; longer and negative numbers print in full.
-        SetCase{{"12345", "13", "-1", "25", "100", "-7"}, "Time: 12345, 13, -1, 25, 100, -7\n", std::nullopt},
-        SetCase{{" 2007", "+2", "3", "9", "5", "7"}, "Time: 2007, 02, 03, 09, 05, 07\n", std::nullopt},
+        SetCase{"NoRangeCheck", {"12345", "13", "-1", "25", "100", "-7"}, "Time: 12345, 13, -1, 25, 100, -7\n", std::nullopt},
+        SetCase{"BlankAndPlusSigns", {" 2007", "+2", "3", "9", "5", "7"}, "Time: 2007, 02, 03, 09, 05, 07\n", std::nullopt},
         // A year that is not a positive whole number: nothing at all, not even a message.
-        SetCase{{"", "x", "x", "x", "x", "x"}, std::nullopt, std::nullopt},
-        SetCase{{"0", "1", "2", "3", "4", "5"}, std::nullopt, std::nullopt},
-        SetCase{{"-2007", "1", "2", "3", "4", "5"}, std::nullopt, std::nullopt},
-        SetCase{{"2007x", "1", "2", "3", "4", "5"}, std::nullopt, std::nullopt},
+        SetCase{"EmptyYear", {"", "x", "x", "x", "x", "x"}, std::nullopt, std::nullopt},
+        SetCase{"YearZero", {"0", "1", "2", "3", "4", "5"}, std::nullopt, std::nullopt},
+        SetCase{"NegativeYear", {"-2007", "1", "2", "3", "4", "5"}, std::nullopt, std::nullopt},
+        SetCase{"YearWithALetter", {"2007x", "1", "2", "3", "4", "5"}, std::nullopt, std::nullopt},
         // The first failing box in the order second, minute, hour, day, month.
-        SetCase{{"2007", "1", "2", "3", "y", "x"}, std::nullopt, "'x' is not a valid integer value"},
-        SetCase{{"2007", "m", "d", "h", "y", "5"}, std::nullopt, "'y' is not a valid integer value"},
-        SetCase{{"2007", "m", "d", "h", "4", "5"}, std::nullopt, "'h' is not a valid integer value"},
-        SetCase{{"2007", "m", "d", "3", "4", "5"}, std::nullopt, "'d' is not a valid integer value"},
-        SetCase{{"2007", "m", "2", "3", "4", "5"}, std::nullopt, "'m' is not a valid integer value"},
-        SetCase{{"2007", "1", "2", "3", "4", ""}, std::nullopt, "'' is not a valid integer value"},
-        SetCase{{"2007", "1", "2", "3", "4", "5.0"}, std::nullopt, "'5.0' is not a valid integer value"},
-        SetCase{{"2007", "1", "2", "3", "4", "99999999999"}, std::nullopt,
-                "'99999999999' is not a valid integer value"}));
+        SetCase{"SecondBeforeMinute", {"2007", "1", "2", "3", "y", "x"}, std::nullopt, "'x' is not a valid integer value"},
+        SetCase{"MinuteBeforeHour", {"2007", "m", "d", "h", "y", "5"}, std::nullopt, "'y' is not a valid integer value"},
+        SetCase{"HourBeforeDay", {"2007", "m", "d", "h", "4", "5"}, std::nullopt, "'h' is not a valid integer value"},
+        SetCase{"DayBeforeMonth", {"2007", "m", "d", "3", "4", "5"}, std::nullopt, "'d' is not a valid integer value"},
+        SetCase{"Month", {"2007", "m", "2", "3", "4", "5"}, std::nullopt, "'m' is not a valid integer value"},
+        SetCase{"EmptySecond", {"2007", "1", "2", "3", "4", ""}, std::nullopt, "'' is not a valid integer value"},
+        SetCase{"DecimalSecond", {"2007", "1", "2", "3", "4", "5.0"}, std::nullopt, "'5.0' is not a valid integer value"},
+        SetCase{"SecondTooLarge", {"2007", "1", "2", "3", "4", "99999999999"}, std::nullopt,
+                "'99999999999' is not a valid integer value"}),
+    testsupport::CaseName());
 
 TEST(PcClock, BoxesAndOutputLineHaveNoLeadingZeros)
 {

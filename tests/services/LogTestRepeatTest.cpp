@@ -1,6 +1,6 @@
-// The repeated log test against the simulated unit: when its lines go out, that a stopped sender
-// never sends again, and that its lines stay whole while the window and a transaction write and
-// the receive thread reads.
+// The repeated log test: when its lines go out and that a stopped sender never sends again, on a
+// scripted unit and a clock the test moves; against the simulated unit, that its lines stay whole
+// while the window and a transaction write and the receive thread reads.
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -8,6 +8,8 @@
 #include <atomic>
 #include <thread>
 
+#include "FakeClock.h"
+#include "ScriptedPort.h"
 #include "ServicesTestSupport.h"
 #include "services/Clock.h"
 
@@ -39,63 +41,96 @@ std::vector<std::string> Lines(const std::string& text)
 
 using LogTestRepeat = ConnectedLink;
 
-TEST_F(LogTestRepeat, FirstLineGoesAtOnceThenOneEveryPeriod)
+// The sender on a clock that only the test moves: each period passes when the test says so.
+class ScriptedLogTestRepeat : public ::testing::Test {
+protected:
+    ScriptedLogTestRepeat() { EXPECT_TRUE(link->OpenPort("/dev/ttyS0", "115200")); }
+
+    // Waits until `lines` lines have gone out and the sender waits for its next period.
+    bool WaitForLines(std::size_t lines)
+    {
+        return unit.WaitForReceived(Repeated("Log Test\n", lines)) && clock.WaitForSleeps(lines);
+    }
+    static std::string Repeated(const std::string& line, std::size_t times)
+    {
+        std::string text;
+        for (std::size_t i = 0; i < times; ++i)
+            text += line;
+        return text;
+    }
+    // Ends the link, which waits for its sender: nothing can go out after this.
+    std::string ReceivedInTheEnd()
+    {
+        link.reset();
+        return unit.Received();
+    }
+
+    FakeClock clock{FakeClock::Moves::ByTestOnly};
+    ScriptedUnit unit{clock};
+    RecordingView view;
+    std::unique_ptr<link::Link> link = std::make_unique<link::Link>(view, unit.Opener(), clock);
+};
+
+TEST_F(ScriptedLogTestRepeat, FirstLineGoesAtOnceThenOneEveryPeriod)
 {
-    const auto start = std::chrono::steady_clock::now();
-    link.StartLogTestRepeat(kPeriod);
-    ASSERT_TRUE(unit.waitForReceived("Log Test\n", 2s));
-    EXPECT_LT(std::chrono::steady_clock::now() - start, kPeriod / 2);
-    ASSERT_TRUE(unit.waitForReceived("Log Test\nLog Test\nLog Test\n", 2s));
-    EXPECT_GE(std::chrono::steady_clock::now() - start, 2 * kPeriod - 20ms);
-    link.StopLogTestRepeat();
-    const std::string atStop = unit.received();
-    std::this_thread::sleep_for(3 * kPeriod);
-    EXPECT_LE(Count(unit.received(), "Log Test\n"), Count(atStop, "Log Test\n") + 1)
-        << "at most the line under way when the stop came";
+    link->StartLogTestRepeat(kPeriod);
+    ASSERT_TRUE(WaitForLines(1));
+    EXPECT_EQ(unit.Received(), "Log Test\n") << "nothing more before a period has passed";
+    EXPECT_EQ(clock.Sleeps().back(), kPeriod);
+    clock.Advance(kPeriod);
+    ASSERT_TRUE(WaitForLines(2));
+    clock.Advance(kPeriod);
+    ASSERT_TRUE(WaitForLines(3));
+    link->StopLogTestRepeat();
+    clock.Advance(3 * kPeriod);
+    EXPECT_EQ(ReceivedInTheEnd(), Repeated("Log Test\n", 3));
 }
 
-TEST_F(LogTestRepeat, StopWithinTheFirstPeriodSendsNoFurtherLine)
+TEST_F(ScriptedLogTestRepeat, StopWithinTheFirstPeriodSendsNoFurtherLine)
 {
-    link.StartLogTestRepeat(kPeriod);
-    ASSERT_TRUE(unit.waitForReceived("Log Test\n", 2s));
-    link.StopLogTestRepeat();
-    std::this_thread::sleep_for(3 * kPeriod);
-    EXPECT_EQ(unit.received(), "Log Test\n");
+    link->StartLogTestRepeat(kPeriod);
+    ASSERT_TRUE(WaitForLines(1));
+    link->StopLogTestRepeat();
+    clock.Advance(3 * kPeriod);
+    EXPECT_EQ(ReceivedInTheEnd(), "Log Test\n");
 }
 
 // Clearing and ticking again within a period: the new sender sends at once, the old one never
 // again, so the lines keep one rhythm.
-TEST_F(LogTestRepeat, RestartReplacesTheSenderWithoutASecondRhythm)
+TEST_F(ScriptedLogTestRepeat, RestartReplacesTheSenderWithoutASecondRhythm)
 {
-    link.StartLogTestRepeat(500ms);
-    ASSERT_TRUE(unit.waitForReceived("Log Test\n", 2s));
-    link.StopLogTestRepeat();
-    link.StartLogTestRepeat(500ms);
-    ASSERT_TRUE(unit.waitForReceived("Log Test\nLog Test\n", 2s));
-    std::this_thread::sleep_for(300ms);  // the old sender's next line would fall due here
-    EXPECT_EQ(unit.received(), "Log Test\nLog Test\n");
-    link.StopLogTestRepeat();
+    link->StartLogTestRepeat(500ms);
+    ASSERT_TRUE(WaitForLines(1));
+    clock.Advance(200ms);
+    link->StopLogTestRepeat();
+    link->StartLogTestRepeat(500ms);
+    ASSERT_TRUE(WaitForLines(2));
+    clock.Advance(300ms);  // the old sender's next line would fall due here
+    EXPECT_EQ(ReceivedInTheEnd(), "Log Test\nLog Test\n");
 }
 
-TEST_F(LogTestRepeat, LinesAreAddressedAndEchoedLikeAnyCommand)
+TEST_F(ScriptedLogTestRepeat, LinesAreAddressedAndEchoedLikeAnyCommand)
 {
-    link.SetUnitAddress("1234");
-    link.StartLogTestRepeat(kPeriod);
-    ASSERT_TRUE(unit.waitForReceived("(1234, Log Test)\n(1234, Log Test)\n", 2s));
-    link.StopLogTestRepeat();
+    link->SetUnitAddress("1234");
+    link->SetEcho(true);
+    link->StartLogTestRepeat(kPeriod);
+    ASSERT_TRUE(unit.WaitForReceived("(1234, Log Test)\n") && clock.WaitForSleeps(1));
+    clock.Advance(kPeriod);
+    ASSERT_TRUE(unit.WaitForReceived("(1234, Log Test)\n(1234, Log Test)\n"));
+    link->StopLogTestRepeat();
     EXPECT_TRUE(view.Has("echo:>(1234, Log Test)"));
 }
 
 // A disconnect leaves the sender running; its lines are lost while no port is open.
-TEST_F(LogTestRepeat, LinesWithoutAnOpenPortAreLostQuietly)
+TEST_F(ScriptedLogTestRepeat, LinesWithoutAnOpenPortAreLostQuietly)
 {
-    link::Disconnect(link, view);
-    ASSERT_TRUE(unit.waitForReceived("Start\n", 2s));
-    unit.clearReceived();
-    link.StartLogTestRepeat(10ms);
-    std::this_thread::sleep_for(100ms);
-    link.StopLogTestRepeat();
-    EXPECT_EQ(unit.received(), "");
+    link->ClosePort();
+    link->StartLogTestRepeat(10ms);
+    for (std::size_t period = 1; period <= 3; ++period) {
+        ASSERT_TRUE(clock.WaitForSleeps(period));
+        clock.Advance(10ms);
+    }
+    EXPECT_EQ(ReceivedInTheEnd(), "");
 }
 
 TEST(LogTestRepeatEnd, LinkEndsTheSenderItOwns)

@@ -11,19 +11,14 @@
 #include <vector>
 
 #include "../link/LinkTestSupport.h"
+#include "QuietUnit.h"
 #include "SimulatedUnit.h"
 #include "link/Link.h"
 #include "link/Transactions.h"
 
 namespace qz5::test {
 
-inline sim::UnitOptions QuietUnit(sim::Faults faults = {})
-{
-    sim::UnitOptions options;
-    options.outputOn = false;
-    options.faults = std::move(faults);
-    return options;
-}
+using testsupport::QuietUnit;
 
 class ConnectedLink : public ::testing::Test {
 protected:

@@ -33,8 +33,8 @@ TEST_F(SettingsStoreTest, FirstRunGivesTheDefaults)
     port_.setCurrentIndex(5);
     baud_.setText(QStringLiteral("layout text"));
 
-    PersistComboIndex(&port_, 2, 0);
-    PersistEditText(&baud_, 2);
+    PersistComboIndex(&port_, Persist::Load, 0);
+    PersistEditText(&baud_, Persist::Load);
 
     EXPECT_EQ(port_.currentIndex(), 0);
     EXPECT_EQ(baud_.text(), QString());
@@ -48,19 +48,19 @@ TEST_F(SettingsStoreTest, FirstRunGivesTheDefaults)
 TEST_F(SettingsStoreTest, ValuesComeBackUnderANameOfAnyCase)
 {
     port_.setCurrentIndex(6);
-    PersistComboIndex(&port_, 1, 0);
+    PersistComboIndex(&port_, Persist::Save, 0);
     QLineEdit passwordWriter;
     passwordWriter.setObjectName(QStringLiteral("Password"));
     passwordWriter.setText(QStringLiteral("$argon2id$v=19$m=8,t=1,p=1$a, b"));
-    PersistEditText(&passwordWriter, 1);
+    PersistEditText(&passwordWriter, Persist::Save);
 
     QComboBox portReader;
     portReader.addItems({"COM1", "COM2", "COM3", "COM4", "COM5", "COM6", "COM7"});
     portReader.setObjectName(QStringLiteral("Port"));
-    PersistComboIndex(&portReader, 2, 0);
+    PersistComboIndex(&portReader, Persist::Load, 0);
     QLineEdit passwordReader;
     passwordReader.setObjectName(QStringLiteral("password"));
-    PersistEditText(&passwordReader, 2);
+    PersistEditText(&passwordReader, Persist::Load);
 
     EXPECT_EQ(portReader.currentIndex(), 6);
     EXPECT_EQ(passwordReader.text(), passwordWriter.text());
@@ -133,7 +133,7 @@ TEST_F(SettingsStoreTest, TheControlNamesTheValueInTheError)
 {
     WriteUserFile("[General]\nport=abc\n");
     try {
-        PersistComboIndex(&port_, 2, 0);
+        PersistComboIndex(&port_, Persist::Load, 0);
         FAIL() << "no error";
     } catch (const SettingsError& error) {
         EXPECT_STREQ(error.what(), "Invalid data type for 'Port'");
@@ -145,7 +145,7 @@ TEST_F(SettingsStoreTest, AStoreThatCannotBeWrittenFailsTheWrite)
     MakeStoreUnwritable();
     baud_.setText(QStringLiteral("9600"));
     try {
-        PersistEditText(&baud_, 1);
+        PersistEditText(&baud_, Persist::Save);
         FAIL() << "no error";
     } catch (const SettingsError& error) {
         EXPECT_STREQ(error.what(), "Failed to set data for 'Baud': Not a directory");
@@ -164,9 +164,9 @@ TEST_F(SettingsStoreTest, ADamagedFileIsReportedAndNeverWrittenOver)
         EXPECT_TRUE(store.LoadProblem().contains(UserFile() + " is damaged at line 2:")) << store.LoadProblem().toStdString();
         EXPECT_EQ(store.ReadInt(QStringLiteral("Port")), std::nullopt);
     }
-    PersistComboIndex(&port_, 2, 1);
+    PersistComboIndex(&port_, Persist::Load, 1);
     EXPECT_EQ(port_.currentIndex(), 1);
-    EXPECT_THROW(PersistComboIndex(&port_, 1, 0), SettingsError);
+    EXPECT_THROW(PersistComboIndex(&port_, Persist::Save, 0), SettingsError);
     EXPECT_FALSE(SaveFilePath(QStringLiteral("/tmp/unit.m00")));
     EXPECT_EQ(RestoreFilePath(), std::nullopt);
 
@@ -180,7 +180,7 @@ TEST_F(SettingsStoreTest, AFileThatCannotBeReadIsReportedAndLeftAlone)
     const SettingsStore store;
     EXPECT_TRUE(store.LoadProblem().contains(UserFile()));
     try {
-        PersistEditText(&baud_, 1);
+        PersistEditText(&baud_, Persist::Save);
         FAIL() << "no error";
     } catch (const SettingsError& error) {
         EXPECT_STREQ(error.what(), "Failed to set data for 'Baud': the file could not be read, so it is left as it is");
@@ -220,7 +220,7 @@ TEST_F(SettingsStoreTest, CommentsAndAByteOrderMarkAreReadAndKept)
     EXPECT_EQ(store.PortEntries(), (std::map<std::string, std::string>{{"COM3", "/dev/ttyUSB1"}}));
 
     port_.setCurrentIndex(5);
-    PersistComboIndex(&port_, 1, 0);
+    PersistComboIndex(&port_, Persist::Save, 0);
 
     QByteArray expected = kHandEdited;
     expected.replace("port=2", "port=5");
@@ -240,7 +240,7 @@ TEST_F(SettingsStoreTest, OnAFullDiskAChangeFailsSayingWhyAndTheFileStaysWhole)
 
         port_.setCurrentIndex(5);
         try {
-            PersistComboIndex(&port_, 1, 0);
+            PersistComboIndex(&port_, Persist::Save, 0);
             ADD_FAILURE() << "no error with " << freePages << " free pages";
         } catch (const SettingsError& error) {
             EXPECT_STREQ(error.what(), "Failed to set data for 'Port': No space left on device");
@@ -263,7 +263,7 @@ TEST_F(SettingsStoreTest, ALinkToSomethingElseThanARegularFileIsNeitherReadNorRe
     ASSERT_TRUE(QFile::link(pipe, UserFile()));
 
     EXPECT_TRUE(SettingsStore().LoadProblem().contains(QStringLiteral("it is not a regular file")));
-    EXPECT_THROW(PersistComboIndex(&port_, 1, 0), SettingsError);
+    EXPECT_THROW(PersistComboIndex(&port_, Persist::Save, 0), SettingsError);
 
     EXPECT_EQ(QFileInfo(UserFile()).symLinkTarget(), pipe);
     struct stat info {};
@@ -278,7 +278,7 @@ TEST_F(SettingsStoreTest, ALinkToARegularFileWritesThatFile)
     ASSERT_TRUE(QDir().mkpath(QFileInfo(UserFile()).absolutePath()));
     ASSERT_TRUE(QFile::link(real, UserFile()));
 
-    PersistComboIndex(&port_, 1, 0);
+    PersistComboIndex(&port_, Persist::Save, 0);
 
     EXPECT_TRUE(QFileInfo(UserFile()).isSymLink());
     QFile file(real);
@@ -296,7 +296,7 @@ TEST_F(SettingsStoreTest, AFileTooLargeForSettingsIsReportedAndLeftAlone)
     EXPECT_TRUE(store.LoadProblem().startsWith(QStringLiteral("The settings file %1 cannot be read: it is larger than").arg(UserFile())))
         << store.LoadProblem().toStdString();
     EXPECT_EQ(store.ReadInt(QStringLiteral("Port")), std::nullopt);
-    EXPECT_THROW(PersistComboIndex(&port_, 1, 0), SettingsError);
+    EXPECT_THROW(PersistComboIndex(&port_, Persist::Save, 0), SettingsError);
     EXPECT_EQ(UserFileContent().size(), huge.size());
 }
 

@@ -82,7 +82,7 @@ TEST_F(TPassFormTest, EnterStoresTheLevelsVerifierAndAppliesTheLevel)
     EXPECT_FALSE(UserFileContent().contains(TestCodeOf(1)));
 
     FakeMainWindow restarted;
-    PersistEditText(restarted.password, 2);
+    PersistEditText(restarted.password, Persist::Load);
     ApplyAccessLevel(restarted.Controls(), AccessCodes::Load());
     EXPECT_EQ(AccessCodes::Load().LevelOfStoredValue(restarted.password->text().toStdString()), 1);
     EXPECT_TRUE(restarted.TabShown("Tab_Master"));

@@ -1,5 +1,6 @@
 // The ways the simulated unit misbehaves, as the program meets them on the line.
 
+#include "QuietUnit.h"
 #include "SimulatedUnit.h"
 #include "TestPort.h"
 
@@ -13,13 +14,7 @@ namespace {
 
 using ::testing::HasSubstr;
 
-UnitOptions quietUnitWith(const Faults& faults)
-{
-    UnitOptions options;
-    options.outputOn = false;
-    options.faults = faults;
-    return options;
-}
+using qz5::testsupport::QuietUnit;
 
 bool isNoise(const std::string& bytes)
 {
@@ -33,7 +28,7 @@ TEST(UnitFaults, SplitRepliesArriveWholeInManyReads)
     Faults faults;
     faults.splitEvery = 1;
     faults.splitPauseMs = 30;
-    SimulatedUnit unit(quietUnitWith(faults));
+    SimulatedUnit unit(QuietUnit(faults));
     TestPort port(unit.devicePath());
     port.send("Get ID?\n");
     const std::vector<std::string> pieces = port.readPieces();
@@ -52,18 +47,26 @@ TEST_P(UnitLineEnds, EveryReplyLineEndsAsConfigured)
 {
     Faults faults;
     faults.lineEnd = GetParam();
-    SimulatedUnit unit(quietUnitWith(faults));
+    SimulatedUnit unit(QuietUnit(faults));
     TestPort port(unit.devicePath());
     EXPECT_EQ(port.ask("OK\n"), "OK" + GetParam());
     EXPECT_EQ(port.ask("Log Reset\n"), "Log Cleared" + GetParam() + "OK" + GetParam());
 }
 
-INSTANTIATE_TEST_SUITE_P(Forms, UnitLineEnds, ::testing::Values("\r\n", "\r", "\n", "\n\r"));
+// Each line end named by its characters: CrLf, Cr, Lf, LfCr.
+std::string LineEndName(const ::testing::TestParamInfo<std::string>& info)
+{
+    std::string name;
+    for (const char byte : info.param)
+        name += byte == '\r' ? "Cr" : "Lf";
+    return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, UnitLineEnds, ::testing::Values("\r\n", "\r", "\n", "\n\r"), LineEndName);
 
 TEST(UnitFaults, ProgramAtAnotherRateReadsOnlyNoise)
 {
-    UnitOptions options;
-    options.outputOn = false;
+    UnitOptions options = QuietUnit();
     options.lineRate = 9600;
     SimulatedUnit unit(options);
     TestPort port(unit.devicePath(), B19200);
@@ -75,8 +78,7 @@ TEST(UnitFaults, ProgramAtAnotherRateReadsOnlyNoise)
 
 TEST(UnitFaults, UnitTalksAtItsNewRateAfterAcknowledgingIt)
 {
-    UnitOptions options;
-    options.outputOn = false;
+    UnitOptions options = QuietUnit();
     options.lineRate = 9600;
     SimulatedUnit unit(options);
     TestPort port(unit.devicePath(), B9600);
@@ -91,7 +93,7 @@ TEST(UnitFaults, GarbageUnitNeverAnswersProtocolText)
 {
     Faults faults;
     faults.garbage = true;
-    SimulatedUnit unit(quietUnitWith(faults));
+    SimulatedUnit unit(QuietUnit(faults));
     TestPort port(unit.devicePath());
     EXPECT_TRUE(isNoise(port.ask("OK\r")));
     EXPECT_TRUE(isNoise(port.ask("Get Configuration?\n")));
@@ -101,7 +103,7 @@ TEST(UnitFaults, SilentUnitHearsButNeverSpeaks)
 {
     Faults faults;
     faults.silent = true;
-    UnitOptions options = quietUnitWith(faults);
+    UnitOptions options = QuietUnit(faults);
     options.outputOn = true;
     SimulatedUnit unit(options);
     TestPort port(unit.devicePath());
@@ -118,7 +120,7 @@ TEST(UnitFaults, StubbornUnitStreamsThroughStop)
 {
     Faults faults;
     faults.ignoresStop = true;
-    UnitOptions options = quietUnitWith(faults);
+    UnitOptions options = QuietUnit(faults);
     options.outputOn = true;
     SimulatedUnit unit(options);
     TestPort port(unit.devicePath());
@@ -133,7 +135,7 @@ TEST(UnitFaults, LongConfigurationLineIsOverTheReadSize)
 {
     Faults faults;
     faults.longConfigLine = true;
-    SimulatedUnit unit(quietUnitWith(faults));
+    SimulatedUnit unit(QuietUnit(faults));
     TestPort port(unit.devicePath());
     const std::string report = port.ask("Get Configuration?\n");
     std::size_t longest = 0;
@@ -146,7 +148,7 @@ TEST(UnitFaults, RejectingUnitRefusesChangesButAnswersQuestions)
 {
     Faults faults;
     faults.rejectAll = true;
-    SimulatedUnit unit(quietUnitWith(faults));
+    SimulatedUnit unit(QuietUnit(faults));
     TestPort port(unit.devicePath());
     for (const char* command : {"Speed Format: KPH\n", "Clear Flash\n", "Defaults\n", "Serial Number: 9\n"})
         EXPECT_EQ(port.ask(command), "REJECT\r\n") << command;
@@ -158,7 +160,7 @@ TEST(UnitFaults, SlowEraseKeepsTheUnitBusy)
 {
     Faults faults;
     faults.eraseMs = 400;
-    SimulatedUnit unit(quietUnitWith(faults));
+    SimulatedUnit unit(QuietUnit(faults));
     TestPort port(unit.devicePath());
     EXPECT_EQ(port.ask("Clear Flash\n"), "ERASING\r\n");
     port.send("OK\n");
@@ -171,7 +173,7 @@ TEST(UnitFaults, EraseEndsAtTheConfiguredConfirmation)
 {
     Faults faults;
     faults.eraseConfirmations = 2;
-    SimulatedUnit unit(quietUnitWith(faults));
+    SimulatedUnit unit(QuietUnit(faults));
     TestPort port(unit.devicePath());
     EXPECT_EQ(port.ask("Clear Flash\n"), "ERASING\r\n");
     EXPECT_EQ(port.ask("OK\n"), "BUSY\r\n");
@@ -183,7 +185,7 @@ TEST(UnitFaults, EndlessEraseStaysBusy)
 {
     Faults faults;
     faults.eraseConfirmations = -1;
-    SimulatedUnit unit(quietUnitWith(faults));
+    SimulatedUnit unit(QuietUnit(faults));
     TestPort port(unit.devicePath());
     EXPECT_EQ(port.ask("Clear Flash\n"), "ERASING\r\n");
     for (int confirmation = 1; confirmation <= 5; ++confirmation)
@@ -194,7 +196,7 @@ TEST(UnitFaults, ScriptedClockLineAnswersTimeQuestions)
 {
     Faults faults;
     faults.clockLine = "1/2/3/4 5:6:7";
-    SimulatedUnit unit(quietUnitWith(faults));
+    SimulatedUnit unit(QuietUnit(faults));
     TestPort port(unit.devicePath());
     EXPECT_EQ(port.ask("Time?\n"), "1/2/3/4 5:6:7\r\n");
     EXPECT_EQ(port.ask("(1234, Time?)\n"), "1/2/3/4 5:6:7\r\n");
@@ -222,7 +224,7 @@ TEST(UnitFaults, UnitStopsInTheMiddleOfASlowReply)
     Faults faults;
     faults.splitEvery = 1;
     faults.splitPauseMs = 60000;
-    auto unit = std::make_unique<SimulatedUnit>(quietUnitWith(faults));
+    auto unit = std::make_unique<SimulatedUnit>(QuietUnit(faults));
     TestPort port(unit->devicePath());
     port.send("Get Configuration?\n");
     EXPECT_EQ(port.readOnce(5s), "-");

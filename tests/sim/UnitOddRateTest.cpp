@@ -1,6 +1,7 @@
 // A line rate without a B constant, set the way the program sets such rates (termios2, BOTHER).
 // <asm/termbits.h> cannot share a file with <termios.h>, so this test keeps to itself.
 
+#include "QuietUnit.h"
 #include "SimulatedUnit.h"
 
 #include <gtest/gtest.h>
@@ -43,8 +44,7 @@ std::string answerTo(int fd, const std::string& command)
 
 TEST(UnitFaults, RateWithoutAConstantIsReadAndCompared)
 {
-    UnitOptions options;
-    options.outputOn = false;
+    UnitOptions options = testsupport::QuietUnit();
     options.lineRate = 250000;
     SimulatedUnit unit(options);
     const int fd = ::open(unit.devicePath().c_str(), O_RDWR | O_NOCTTY);

@@ -1,5 +1,6 @@
 // The simulated unit as the program meets it on the line: handshake, reports, settings, addressing.
 
+#include "QuietUnit.h"
 #include "SimulatedUnit.h"
 #include "TestPort.h"
 
@@ -14,12 +15,7 @@ namespace {
 using ::testing::HasSubstr;
 using ::testing::StartsWith;
 
-UnitOptions quietUnit()
-{
-    UnitOptions options;
-    options.outputOn = false;
-    return options;
-}
+using qz5::testsupport::QuietUnit;
 
 // Every key the unit reports, in lower case: the program's vocabulary, and "filter taps", a key
 // newer than the program.
@@ -53,7 +49,7 @@ TEST(UnitHandshake, StopSilencesTheStreamAndOkIsAcknowledged)
 
 TEST(UnitHandshake, StartAndStopSwitchTheOutput)
 {
-    SimulatedUnit unit(quietUnit());
+    SimulatedUnit unit(QuietUnit());
     TestPort port(unit.devicePath());
     EXPECT_EQ(port.readOnce(300ms), "");
 
@@ -71,7 +67,7 @@ TEST(UnitHandshake, StartAndStopSwitchTheOutput)
 
 TEST(UnitReports, ConfigurationReportNamesEveryItemInSeveralPieces)
 {
-    SimulatedUnit unit(quietUnit());
+    SimulatedUnit unit(QuietUnit());
     TestPort port(unit.devicePath());
     port.send("Get Configuration?\n");
     const std::vector<std::string> pieces = port.readPieces();
@@ -110,7 +106,7 @@ TEST(UnitReports, ReportAmongTheSpeedsKeepsItsLinesWholeAndEndsAtAGapInTraffic)
 
 TEST(UnitReports, IdentityReportEndsWithTheCopyrightLine)
 {
-    UnitOptions options = quietUnit();
+    UnitOptions options = QuietUnit();
     options.serialNumber = "4711";
     SimulatedUnit unit(options);
     TestPort port(unit.devicePath());
@@ -138,7 +134,7 @@ class UnitSettings : public ::testing::TestWithParam<SettingCase> {};
 
 TEST_P(UnitSettings, AcceptedSettingShowsInTheNextReport)
 {
-    SimulatedUnit unit(quietUnit());
+    SimulatedUnit unit(QuietUnit());
     TestPort port(unit.devicePath());
     EXPECT_EQ(port.ask(GetParam().command), "OK\r\n");
     const auto items = reportItems(port.ask("Get Configuration?\n"));
@@ -176,7 +172,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(UnitSettings, RefusedCommandsChangeNothing)
 {
-    SimulatedUnit unit(quietUnit());
+    SimulatedUnit unit(QuietUnit());
     TestPort port(unit.devicePath());
     const std::string before = port.ask("Get Configuration?\n");
     for (const char* command :
@@ -194,7 +190,7 @@ TEST(UnitSettings, RefusedCommandsChangeNothing)
 
 TEST(UnitServices, ClockAnswersAndRunsFromTheTimeItWasSet)
 {
-    SimulatedUnit unit(quietUnit());
+    SimulatedUnit unit(QuietUnit());
     TestPort port(unit.devicePath());
     EXPECT_THAT(port.ask("Time?\n"), ::testing::MatchesRegex("[0-9]{4}/[0-9]{2}/[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2}\r\n"));
     EXPECT_EQ(port.ask("Time: 2007, 12, 31, 23, 59, 59\n"), "OK\r\n");
@@ -203,7 +199,7 @@ TEST(UnitServices, ClockAnswersAndRunsFromTheTimeItWasSet)
 
 TEST(UnitServices, LogKeepsTestEntriesUntilReset)
 {
-    SimulatedUnit unit(quietUnit());
+    SimulatedUnit unit(QuietUnit());
     TestPort port(unit.devicePath());
     EXPECT_THAT(port.ask("Log Status\n"), HasSubstr("Log Entries: 2\r\n"));
     EXPECT_THAT(port.ask("Log Test\n"), HasSubstr("OK\r\n"));
@@ -215,7 +211,7 @@ TEST(UnitServices, LogKeepsTestEntriesUntilReset)
 
 TEST(UnitServices, ClearFlashForgetsSerialNumberUntilItIsGivenBack)
 {
-    SimulatedUnit unit(quietUnit());
+    SimulatedUnit unit(QuietUnit());
     TestPort port(unit.devicePath());
     EXPECT_EQ(port.ask("Speed Format: FPS\n"), "OK\r\n");
     EXPECT_EQ(port.ask("Clear Flash\n"), "OK\r\n");
@@ -229,7 +225,7 @@ TEST(UnitServices, ClearFlashForgetsSerialNumberUntilItIsGivenBack)
 
 TEST(UnitServices, DefaultsRestoreSettingsButKeepSerialNumber)
 {
-    SimulatedUnit unit(quietUnit());
+    SimulatedUnit unit(QuietUnit());
     TestPort port(unit.devicePath());
     for (const char* command : {"Serial Number: 42\n", "Speed Format: KPH\n", "Sensitivity: 3\n", "Defaults\n"})
         EXPECT_EQ(port.ask(command), "OK\r\n") << command;
@@ -241,7 +237,7 @@ TEST(UnitServices, DefaultsRestoreSettingsButKeepSerialNumber)
 
 TEST(UnitServices, PlainCommandsAreAcknowledged)
 {
-    SimulatedUnit unit(quietUnit());
+    SimulatedUnit unit(QuietUnit());
     TestPort port(unit.devicePath());
     for (const char* command : {"OK\n", "calibrate\n"})
         EXPECT_EQ(port.ask(command), "OK\r\n") << command;
@@ -252,7 +248,7 @@ TEST(UnitServices, PlainCommandsAreAcknowledged)
 
 TEST(UnitServices, ConsoleLinesEndInCarriageReturn)
 {
-    SimulatedUnit unit(quietUnit());
+    SimulatedUnit unit(QuietUnit());
     TestPort port(unit.devicePath());
     EXPECT_THAT(port.ask("Log Status\r"), HasSubstr("Log Entries: 2\r\n"));
     EXPECT_EQ(port.ask("Custom Protocol: \r"), "OK\r\n");
@@ -261,7 +257,7 @@ TEST(UnitServices, ConsoleLinesEndInCarriageReturn)
 
 TEST(UnitAddressing, OnlyTheAddressedUnitActs)
 {
-    SimulatedUnit unit(quietUnit());
+    SimulatedUnit unit(QuietUnit());
     TestPort port(unit.devicePath());
     EXPECT_EQ(port.ask("(99, Speed Format: KPH)\n"), "");
     EXPECT_EQ(port.ask("(99, Start)\n"), "");
@@ -272,7 +268,7 @@ TEST(UnitAddressing, OnlyTheAddressedUnitActs)
 
 TEST(UnitAddressing, NewSerialNumberTakesOverTheAddress)
 {
-    SimulatedUnit unit(quietUnit());
+    SimulatedUnit unit(QuietUnit());
     TestPort port(unit.devicePath());
     EXPECT_EQ(port.ask("(1234, Serial Number: 77)\n"), "OK\r\n");
     EXPECT_EQ(port.ask("(1234, OK)\n"), "");
@@ -281,7 +277,7 @@ TEST(UnitAddressing, NewSerialNumberTakesOverTheAddress)
 
 TEST(UnitRecording, EveryReceivedByteIsKeptInOrder)
 {
-    SimulatedUnit unit(quietUnit());
+    SimulatedUnit unit(QuietUnit());
     TestPort port(unit.devicePath());
     const std::string sent = "STOP\r(99, Stop)\nOK\r\nGet ID?\n\x01\xff no line end";
     port.send(sent);

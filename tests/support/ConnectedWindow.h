@@ -1,98 +1,52 @@
 #pragma once
 
-// The main window and its link controller in a settings profile of their own whose COM1 is a
-// simulated unit on a real pseudo-terminal, with the steps the window tests share.
+// The main window and its link controller in a profile of their own whose COM1 is a simulated
+// unit on a real pseudo-terminal, with the steps the window tests share.
 
-#include <QAbstractButton>
-#include <QTemporaryDir>
-#include <QTest>
-#include <gtest/gtest.h>
+#include <QByteArray>
+#include <QStringList>
 
 #include <chrono>
-#include <memory>
 #include <mutex>
 #include <vector>
 
-#include "../settings/SettingsProfile.h"
+#include "QuietUnit.h"
 #include "SimulatedUnit.h"
-#include "app/Subsystems.h"
-#include "app/TForm1.h"
-#include "link/widgets/LinkController.h"
+#include "WindowInProfile.h"
 
 namespace qz5::testsupport {
 
-class ConnectedWindow : public ::testing::Test {
+class ConnectedWindow : public WindowInProfile {
 protected:
     static constexpr int kTransactionMs = 10000;
 
-    explicit ConnectedWindow(sim::UnitOptions options = {}) : unit(std::move(options)) { UseProfile({}); }
+    explicit ConnectedWindow(sim::UnitOptions options = {}) : unit(std::move(options)) {}
+
+    // The window is made here, not in the constructor, so that WindowMade() of a derived fixture
+    // runs. A derived SetUp() calls this one first.
+    void SetUp() override { UseProfile({}); }
+    void TearDown() override;
 
     // A user profile whose COM1 is the simulated unit, plus extra settings lines, and the window
     // made anew in it.
-    void UseProfile(const QByteArray& extraSettings)
-    {
-        qputenv("XDG_CONFIG_HOME", profile.path().toLocal8Bit());
-        qputenv("XDG_CONFIG_DIRS", (profile.path() + "/machine").toLocal8Bit());
-        settings::testing::WriteByHand(profile.path() + "/Tavrin/QZ5Config.ini",
-                                       "baud=115200\n" + extraSettings + "\n[ports]\nCOM1=" +
-                                           QByteArray::fromStdString(unit.devicePath()) + "\n");
-        WindowGoes();
-        controller.reset();
-        window = std::make_unique<TForm1>();
-        controller = app::MakeLinkController(*window);
-        WindowMade();
-    }
+    void UseProfile(const QByteArray& extraSettings);
 
     // The level-1 code of this test: every page is shown, and the report's unknown keys too.
-    void UseFullAccess()
-    {
-        const QByteArray verifier = QByteArray::fromStdString(settings::testing::QuickVerifier("level-one"));
-        settings::testing::WriteByHand(profile.path() + "/machine/Tavrin/QZ5Config.ini",
-                                       "[access]\nlevel1=\"" + verifier + "\"\n");
-        UseProfile("password=\"" + verifier + "\"");
-        ASSERT_TRUE(window->Access().fullAccess);
-    }
+    void UseFullAccess();
 
     // For fixtures that attach more to the window: what goes before it, what comes after a new one.
     virtual void WindowGoes() {}
     virtual void WindowMade() {}
 
-    // A unit that is quiet until told to stream.
-    static sim::UnitOptions QuietUnit()
-    {
-        sim::UnitOptions options;
-        options.outputOn = false;
-        return options;
-    }
-
     // Pauses of the transactions are recorded and take no time.
-    void SpeedUpPauses()
-    {
-        controller->link().SetPauser([this](std::chrono::milliseconds pause) {
-            std::lock_guard guard(pausesMutex);
-            pauses.push_back(pause);
-        });
-    }
+    void SpeedUpPauses();
 
-    void Click(const char* name) { window->findChild<QAbstractButton*>(QLatin1String(name))->click(); }
+    void Click(const char* name);
+    bool WaitForTransaction();
+    bool ConnectNow();
+    QStringList OutputLines();
 
-    bool WaitForTransaction()
-    {
-        return QTest::qWaitFor([&] { return !controller->Busy(); }, kTransactionMs);
-    }
-
-    bool ConnectNow()
-    {
-        Click("Connect");
-        return WaitForTransaction() && window->Connected();
-    }
-
-    QStringList OutputLines() { return window->Output().Text().split('\n'); }
-
-    QTemporaryDir profile;
     sim::SimulatedUnit unit;
-    std::unique_ptr<TForm1> window;
-    std::unique_ptr<link::LinkController> controller;
     std::mutex pausesMutex;
     std::vector<std::chrono::milliseconds> pauses;
 };

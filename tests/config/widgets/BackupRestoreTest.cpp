@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QRadioButton>
+#include <QTest>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
@@ -24,10 +25,13 @@ using namespace std::chrono_literals;
 
 class BackupRestore : public testsupport::ConnectedWindow {
 protected:
-    BackupRestore() : ConnectedWindow(QuietUnit()), menu(app::AttachBackupMenu(*window, *controller)) {}
+    BackupRestore() : ConnectedWindow(testsupport::QuietUnit()) {}
+
+    void WindowMade() override { menu = app::AttachBackupMenu(*window, *controller); }
 
     void SetUp() override
     {
+        ConnectedWindow::SetUp();
         SpeedUpPauses();
         ASSERT_TRUE(ConnectNow());  // the report reaches the menu before the transaction ends
     }
@@ -71,7 +75,7 @@ protected:
         return texts;
     }
 
-    BackupMenu* menu;
+    BackupMenu* menu = nullptr;
 };
 
 // The settings changed in the window since the last query are compared as the unit has them now.

@@ -3,6 +3,7 @@
 #include <QMessageBox>
 #include <gtest/gtest.h>
 
+#include "../../settings/SettingsProfile.h"
 #include "ConnectedWindow.h"
 #include "FullDisk.h"
 #include "app/Subsystems.h"
@@ -13,9 +14,11 @@ namespace {
 
 class BackupSave : public testsupport::ConnectedWindow {
 protected:
-    BackupSave() : ConnectedWindow(QuietUnit()), menu(app::AttachBackupMenu(*window, *controller)) {}
+    BackupSave() : ConnectedWindow(testsupport::QuietUnit()) {}
 
-    BackupMenu* menu;
+    void WindowMade() override { menu = app::AttachBackupMenu(*window, *controller); }
+
+    BackupMenu* menu = nullptr;
 };
 
 TEST_F(BackupSave, OnAFullDiskTheOlderBackupStaysWholeAndTheMessageSaysTheDiskIsFull)

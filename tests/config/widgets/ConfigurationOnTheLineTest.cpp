@@ -28,7 +28,7 @@ constexpr const char* kFirstReportSends =
 
 class ConfigurationOnTheLine : public testsupport::ConnectedWindow {
 protected:
-    ConfigurationOnTheLine() : ConnectedWindow(QuietUnit()) {}
+    ConfigurationOnTheLine() : ConnectedWindow(testsupport::QuietUnit()) {}
 };
 
 TEST_F(ConfigurationOnTheLine, TheFirstReportSendsEachGroupAndSwitchOnceUnechoedAndTheSecondNothing)

@@ -21,10 +21,11 @@ constexpr int kNotch = 120;
 
 class DropDownWheel : public testsupport::ConnectedWindow {
 protected:
-    DropDownWheel() : ConnectedWindow(QuietUnit()) {}
+    DropDownWheel() : ConnectedWindow(testsupport::QuietUnit()) {}
 
     void SetUp() override
     {
+        ConnectedWindow::SetUp();
         SpeedUpPauses();
         ASSERT_TRUE(ConnectNow());
         window->show();

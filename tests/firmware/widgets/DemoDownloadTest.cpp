@@ -4,18 +4,15 @@
 
 #include "app/Subsystems.h"
 
-#include "../../settings/SettingsProfile.h"
 #include "../FirmwareFiles.h"
 #include "../PatientLine.h"
 #include "SimulatedUnit.h"
-#include "app/TForm1.h"
+#include "WindowInProfile.h"
 #include "firmware/widgets/TProgramForm.h"
-#include "link/widgets/LinkController.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -24,17 +21,12 @@
 namespace qz5::firmware {
 namespace {
 
-using settings::testing::WriteByHand;
-
-class DemoDownload : public ::testing::Test {
+class DemoDownload : public testsupport::WindowInProfile {
 protected:
     void SetUp() override
     {
-        qputenv("XDG_CONFIG_HOME", profile.path().toLocal8Bit());
-        WriteByHand(profile.path() + "/Tavrin/QZ5Config.ini",
-                    "[ports]\nCOM1=" + QByteArray::fromStdString(unit.devicePath()) + "\n");
-        window = std::make_unique<TForm1>();
-        controller = app::MakeLinkController(*window);
+        WriteProfile(unit.devicePath(), "");
+        MakeWindow();
         programWindow = new TProgramForm(window.get());
         app::AttachProgramMenu(*window, *programWindow);
         const QString firmware = QString::fromStdString(files.Write(
@@ -46,12 +38,6 @@ protected:
         window->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
     }
-    void TearDown() override
-    {
-        controller.reset();
-        window.reset();
-    }
-
     template <typename Widget>
     Widget* In(QWidget* parent, const char* name) const
     {
@@ -67,11 +53,8 @@ protected:
         return ::testing::AssertionFailure() << "status \"" << status->text().toStdString() << "\"";
     }
 
-    QTemporaryDir profile;
     sim::SimulatedUnit unit{sim::UnitOptions{.restartsIntoLoader = true}};
     test::FileFolder files;
-    std::unique_ptr<TForm1> window;
-    std::unique_ptr<link::LinkController> controller;
     TProgramForm* programWindow = nullptr;
 };
 

@@ -3,18 +3,15 @@
 
 #include "app/Subsystems.h"
 
-#include "../../settings/SettingsProfile.h"
 #include "../FirmwareFiles.h"
 #include "SimulatedUnit.h"
-#include "app/TForm1.h"
+#include "WindowInProfile.h"
 #include "firmware/widgets/TProgramForm.h"
-#include "link/widgets/LinkController.h"
 #include "settings/SettingsStore.h"
 
 #include <QAction>
 #include <QLabel>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -24,36 +21,24 @@ namespace qz5::firmware {
 namespace {
 
 using namespace std::chrono_literals;
-using settings::testing::WriteByHand;
 
-class ProgramMenu : public ::testing::Test {
+class ProgramMenu : public testsupport::WindowInProfile {
 protected:
     void SetUp() override
     {
-        qputenv("XDG_CONFIG_HOME", profile.path().toLocal8Bit());
-        WriteByHand(profile.path() + "/Tavrin/QZ5Config.ini",
-                    "baud=115200\n[ports]\nCOM1=" + QByteArray::fromStdString(unit.devicePath()) + "\n");
+        WriteProfile(unit.devicePath());
         ASSERT_TRUE(settings::SaveFilePath(QString::fromStdString(
             files.Write("unit.m00", "S00600004844521B\r\nS107003000144ED492\r\nS9030000FC\r\n"))));
-        window = std::make_unique<TForm1>();
-        controller = app::MakeLinkController(*window);
+        MakeWindow();
         programWindow = new TProgramForm(window.get());
         app::AttachProgramMenu(*window, *programWindow);
-    }
-    void TearDown() override
-    {
-        controller.reset();
-        window.reset();
     }
 
     QAction* Program1() const { return window->findChild<QAction*>("Program1"); }
     QPushButton* ConnectButton() const { return window->findChild<QPushButton*>("Connect"); }
 
-    QTemporaryDir profile;
     sim::SimulatedUnit unit;
     test::FileFolder files;
-    std::unique_ptr<TForm1> window;
-    std::unique_ptr<link::LinkController> controller;
     TProgramForm* programWindow = nullptr;
 };
 

@@ -8,7 +8,8 @@
 #include "../../settings/SettingsProfile.h"
 #include "../FirmwareFiles.h"
 #include "../PatientLine.h"
-#include "../QuietUnit.h"
+#include "QuietUnit.h"
+#include "FakeClock.h"
 #include "SimulatedUnit.h"
 #include "link/SerialPort.h"
 #include "settings/SettingsStore.h"
@@ -97,8 +98,7 @@ protected:
     {
         form = std::make_unique<TProgramForm>(mainWindow);
         form->AttachMainWindow(&port, &connectButton);
-        form->SetProgrammingLine({.timeouts = test::PatientTimeouts(),
-                                  .pause = [](std::chrono::milliseconds) { std::this_thread::sleep_for(1ms); }});
+        form->SetProgrammingLine({.timeouts = test::PatientTimeouts(), .clock = &pauses});
         form->SetFilePicker([this](const QString& initial) {
             pickerCalls.append(initial);
             return nextPick;
@@ -123,7 +123,8 @@ protected:
         return ::testing::AssertionFailure() << "status \"" << Status().toStdString() << "\"";
     }
 
-    sim::SimulatedUnit unit{sim::test::QuietUnit()};
+    sim::SimulatedUnit unit{testsupport::QuietUnit()};
+    qz5::test::FakeClock pauses;  // the erase polls' pauses take no time
     test::FileFolder files;
     QString goodFile;
     QComboBox port;
@@ -349,6 +350,8 @@ struct FileCase {
     QString details;
 };
 
+void PrintTo(const FileCase& testCase, std::ostream* out) { *out << testCase.name; }
+
 class FilesShown : public ProgramWindow, public ::testing::WithParamInterface<FileCase> {};
 
 TEST_P(FilesShown, WithTheirDetailsOrWhyTheyAreNotLoaded)
@@ -375,7 +378,7 @@ INSTANTIATE_TEST_SUITE_P(
         FileCase{"LineFeedEnds", LineFeedFile(), "File Not Found OR File Not Formatted Correctly",
                  "Line ends are LF; the loader needs CR LF (srec_cat ... -line-termination=crlf)."},
         FileCase{"Empty", "", "File Not Found OR File Not Formatted Correctly", "The file holds no S-record."}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testsupport::CaseName());
 
 // A saved path can never stop the program from starting: a pipe is not waited on, a file larger
 // than any firmware is not read into memory.

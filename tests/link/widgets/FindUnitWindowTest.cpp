@@ -22,8 +22,7 @@ using namespace std::chrono_literals;
 
 sim::UnitOptions QuietUnitAt19200()
 {
-    sim::UnitOptions options;
-    options.outputOn = false;
+    sim::UnitOptions options = testsupport::QuietUnit();
     options.lineRate = 19200;
     options.serialNumber = "4321";
     return options;
@@ -33,7 +32,7 @@ class FindUnitWindowTest : public testsupport::ConnectedWindow {
 protected:
     FindUnitWindowTest() : testsupport::ConnectedWindow(QuietUnitAt19200()) {}
 
-    void SetUp() override { finder = app::AttachFindUnitWindow(*window, *controller); }
+    void WindowMade() override { finder = app::AttachFindUnitWindow(*window, *controller); }
 
     QAction* MenuEntry() const { return window->findChild<QAction*>(QStringLiteral("FindUnit1")); }
 

@@ -5,7 +5,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -14,12 +13,9 @@
 #include <thread>
 #include <unistd.h>
 
-#include "../../settings/SettingsProfile.h"
 #include "../StreamingUnit.h"
 #include "SimulatedUnit.h"
-#include "app/Subsystems.h"
-#include "app/TForm1.h"
-#include "link/widgets/LinkController.h"
+#include "WindowInProfile.h"
 
 namespace qz5::test {
 namespace {
@@ -28,18 +24,14 @@ constexpr int kNoticeMs = 1500;  // the receive thread notices within one read; 
 // Every pause of a sequence, so that a sequence can be caught midway.
 constexpr std::chrono::milliseconds kPause{50};
 
-class LostLine : public ::testing::Test {
+class LostLine : public testsupport::WindowInProfile {
 protected:
     void SetUp() override
     {
         byId = profile.path().toStdString() + "/usb-QZ5-if00";
         PlugIn(*unit);
-        qputenv("XDG_CONFIG_HOME", profile.path().toLocal8Bit());
-        const QByteArray path = QByteArray::fromStdString(byId);
-        settings::testing::WriteByHand(profile.path() + "/Tavrin/QZ5Config.ini",
-                                       "baud=115200\n[ports]\nCOM1=" + path + "\n");
-        window = std::make_unique<TForm1>();
-        controller = app::MakeLinkController(*window);
+        WriteProfile(byId);
+        MakeWindow();
         controller->link().SetPauser([](std::chrono::milliseconds) { std::this_thread::sleep_for(kPause); });
         // A quick connect takes the line as it is: no handshake reads to wait out.
         window->findChild<QCheckBox*>("QuickCon")->setChecked(true);
@@ -74,11 +66,8 @@ protected:
         EXPECT_FALSE(text.contains(">Start")) << "nothing is written to a vanished line";
     }
 
-    QTemporaryDir profile;
     std::string byId;
     std::unique_ptr<sim::SimulatedUnit> unit = std::make_unique<sim::SimulatedUnit>(StreamingWithoutPause());
-    std::unique_ptr<TForm1> window;
-    std::unique_ptr<link::LinkController> controller;
 };
 
 TEST_F(LostLine, AHangUpMidStreamDisconnectsAndAnotherDeviceOnTheSamePathConnects)

@@ -5,7 +5,6 @@
 #include <QFile>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -15,32 +14,24 @@
 #include "FullDisk.h"
 #include "../StreamingUnit.h"
 #include "SimulatedUnit.h"
+#include "WindowInProfile.h"
 #include "app/Subsystems.h"
-#include "app/TForm1.h"
-#include "link/widgets/LinkController.h"
 #include "link/widgets/SessionLogMenu.h"
 
 namespace qz5::test {
 namespace {
 
-class SessionLogSave : public ::testing::Test {
+class SessionLogSave : public testsupport::WindowInProfile {
 protected:
     void SetUp() override
     {
-        qputenv("XDG_CONFIG_HOME", profile.path().toLocal8Bit());
-        const QByteArray device = QByteArray::fromStdString(unit.devicePath());
-        settings::testing::WriteByHand(profile.path() + "/Tavrin/QZ5Config.ini",
-                                       "baud=115200\n[ports]\nCOM1=" + device + "\n");
-        window = std::make_unique<TForm1>();
-        controller = app::MakeLinkController(*window);
+        WriteProfile(unit.devicePath());
+        MakeWindow();
         menu = app::AttachSessionLogMenu(*window, controller->link());
         window->findChild<QCheckBox*>("QuickCon")->setChecked(true);
     }
 
-    QTemporaryDir profile;
     sim::SimulatedUnit unit{StreamingWithoutPause()};
-    std::unique_ptr<TForm1> window;
-    std::unique_ptr<link::LinkController> controller;
     link::SessionLogMenu* menu = nullptr;
 };
 

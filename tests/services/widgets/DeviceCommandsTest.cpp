@@ -143,6 +143,7 @@ TEST_F(DeviceCommands, DisconnectingEndsTheRepeatedLogTestAndClearsItsBox)
 
     Click("Connect");
     EXPECT_FALSE(Control<QCheckBox>("LogTestRepeat")->isChecked());
+    ASSERT_TRUE(unit.waitForReceived("Start\n", 2s));  // the disconnect's own line, before the count starts
     Control<QCheckBox>("QuickCon")->setChecked(false);
     unit.clearReceived();
     ASSERT_TRUE(ConnectNow());
@@ -155,6 +156,7 @@ class FlashClearWindow : public ServicesWindow {
 protected:
     void SetUp() override
     {
+        ServicesWindow::SetUp();
         UseFullAccess();
         SpeedUpPauses();
     }

@@ -23,7 +23,7 @@ namespace qz5::test {
 
 class ServicesWindow : public testsupport::ConnectedWindow {
 protected:
-    ServicesWindow() : ConnectedWindow(QuietUnit()) { WindowMade(); }
+    ServicesWindow() : ConnectedWindow(testsupport::QuietUnit()) {}
 
     void WindowGoes() override { services.reset(); }
     void WindowMade() override { services = app::MakeDeviceServices(*window, *controller); }
@@ -33,6 +33,7 @@ protected:
         for (QWidget* box : QApplication::topLevelWidgets())
             if (box->objectName() == QLatin1String("ErrorBox"))
                 delete box;
+        ConnectedWindow::TearDown();
     }
 
     template <typename Widget = QWidget>

@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QRadioButton>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <cmath>
