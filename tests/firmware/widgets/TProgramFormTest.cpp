@@ -9,6 +9,7 @@
 #include "../FirmwareFiles.h"
 #include "../PatientLine.h"
 #include "QuietUnit.h"
+#include "CaseName.h"
 #include "FakeClock.h"
 #include "SimulatedUnit.h"
 #include "link/SerialPort.h"
