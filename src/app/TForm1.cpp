@@ -3,8 +3,8 @@
 #include "about/Version.h"
 #include "app/ActionGate.h"
 #include "app/ConnectedControls.h"
-#include "app/ControlLookup.h"
-#include "app/ErrorBox.h"
+#include "common/widgets/ControlLookup.h"
+#include "common/widgets/ErrorBox.h"
 #include "app/PageShelf.h"
 #include "app/TabPages.h"
 #include "config/widgets/SettingsControls.h"
@@ -25,7 +25,7 @@
 using qz5::app::ConnectedControl;
 using qz5::app::ConnectedControls;
 using qz5::app::OutputPane;
-using qz5::app::ShowErrorBox;
+using qz5::common::ShowErrorBox;
 using qz5::app::UsableWhile;
 namespace settings = qz5::settings;
 
@@ -212,7 +212,7 @@ void TForm1::SetReportedPages(const settings::ReportedPages& reported)
 template <typename T>
 T* TForm1::Control(const char* name) const
 {
-    return qz5::app::FindControl<T>(*this, name);
+    return qz5::common::FindControl<T>(*this, name);
 }
 
 void TForm1::AttachWindows(QWidget* passwordWindow, QWidget* aboutBox)

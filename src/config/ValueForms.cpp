@@ -2,10 +2,12 @@
 
 #include <algorithm>
 
-#include "config/DecimalText.h"
+#include "common/DecimalText.h"
 
 namespace qz5::config {
 namespace {
+
+using common::ReadWholeNumberOr;
 
 constexpr std::int32_t kUnknownBaudRate = 115200;
 constexpr std::int32_t kNoYear = 2005;

@@ -11,16 +11,16 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include "app/ErrorBox.h"
+#include "common/widgets/ErrorBox.h"
 #include "app/TForm1.h"
 #include "app/TabPages.h"
 #include "../../app/ui_TForm1.h"
-#include "app/UnitText.h"
+#include "common/widgets/UnitText.h"
 #include "config/widgets/SettingsControls.h"
 #include "link/Transactions.h"
 #include "link/widgets/LinkController.h"
 #include "settings/PageAccess.h"
-#include "settings/WholeFile.h"
+#include "common/WholeFile.h"
 
 namespace qz5::config {
 
@@ -31,7 +31,7 @@ const QString kExtension = QStringLiteral("qz5cfg");
 
 QString Text(const std::string& unitText)
 {
-    return app::FromUnit(unitText);
+    return common::FromUnit(unitText);
 }
 
 // The page a control sits on, or the empty text for one outside the pages.
@@ -73,7 +73,7 @@ void BackupMenu::SaveTo(const QString& path)
 {
     const std::string content =
         WriteBackup({QDateTime::currentDateTime().toString(Qt::ISODateWithMs).toStdString(), lastReport_});
-    if (const auto failure = settings::WriteFileWhole(path.toStdString(), content))
+    if (const auto failure = common::WriteFileWhole(path.toStdString(), content))
         return Refuse(tr("The configuration could not be saved to %1: %2").arg(path, QString::fromStdString(*failure)));
     form_.Output().AppendLine(tr("Configuration saved to %1").arg(path));
 }
@@ -205,7 +205,7 @@ void BackupMenu::CheckRestored()
 
 void BackupMenu::Refuse(const QString& text) const
 {
-    app::ShowErrorBox(&form_, text, tr("Configuration"));
+    common::ShowErrorBox(&form_, text, tr("Configuration"));
 }
 
 }  // namespace qz5::config

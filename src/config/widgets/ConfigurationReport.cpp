@@ -3,15 +3,15 @@
 #include <QWidget>
 
 #include "app/TForm1.h"
-#include "app/UnitText.h"
-#include "config/DecimalText.h"
+#include "common/widgets/UnitText.h"
+#include "common/DecimalText.h"
 #include "config/ValueForms.h"
 #include "config/widgets/SettingsControls.h"
 
 namespace qz5::config {
 namespace {
 
-using app::FromUnit;
+using common::FromUnit;
 
 // What three rows do beyond showing their value.
 void ApplyExtraEffect(TForm1& form, const SettingBinding& binding, const std::string& value)
@@ -21,7 +21,7 @@ void ApplyExtraEffect(TForm1& form, const SettingBinding& binding, const std::st
         pages.clock = true;
     else if (binding.key == "product code" && value.starts_with("TLX"))
         pages.tlx = true;
-    else if (binding.key == "serial number" && ReadWholeNumberOr(value, -1) == 0)
+    else if (binding.key == "serial number" && common::ReadWholeNumberOr(value, -1) == 0)
         form.Settings().ControlsOf(binding).front()->setEnabled(true);
     if (pages != form.ReportedPages())
         form.SetReportedPages(pages);

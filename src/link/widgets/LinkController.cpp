@@ -12,11 +12,12 @@
 #include <QTimer>
 
 #include "app/ActionGate.h"
-#include "app/ErrorBox.h"
+#include "common/widgets/EnterKey.h"
+#include "common/widgets/ErrorBox.h"
 #include "app/TForm1.h"
 #include "app/TabPages.h"
 #include "../../app/ui_TForm1.h"
-#include "app/UnitText.h"
+#include "common/widgets/UnitText.h"
 #include "config/widgets/ConfigurationReport.h"
 #include "config/widgets/SettingsControls.h"
 #include "link/PortMap.h"
@@ -25,7 +26,7 @@
 
 namespace qz5::link {
 
-using app::FromUnit;
+using common::FromUnit;
 
 namespace {
 
@@ -37,10 +38,7 @@ constexpr int kReceivedTakeDelayMs = 50;
 
 bool IsEnter(QEvent* event)
 {
-    if (event->type() != QEvent::KeyPress)
-        return false;
-    const int key = static_cast<QKeyEvent*>(event)->key();
-    return key == Qt::Key_Return || key == Qt::Key_Enter;
+    return event->type() == QEvent::KeyPress && common::IsEnter(static_cast<QKeyEvent*>(event)->key());
 }
 
 }  // namespace
@@ -190,7 +188,7 @@ void LinkController::RememberSelectedSerial()
     if (unaddressed)
         selectedSerial_.reset();
     else
-        selectedSerial_ = box->currentText().toLatin1().toStdString();
+        selectedSerial_ = common::ToUnit(box->currentText());
 }
 
 void LinkController::SetStatus(const QString& text)
@@ -331,7 +329,7 @@ void LinkController::ShowUnableToConnect(const ConnectProblem& problem)
         SetStatus(QStringLiteral("Unable To Connect"));
         reason_->Show(why);
         if (problem.mustActElsewhere)
-            app::ShowErrorBox(&form_, why, QStringLiteral("Unable To Connect"));
+            common::ShowErrorBox(&form_, why, QStringLiteral("Unable To Connect"));
         AppendOwnLine(why);
         form_.SetConnectedControls(false);
         SetConnectCaption(QStringLiteral("&Connect"));

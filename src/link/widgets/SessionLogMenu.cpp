@@ -9,11 +9,11 @@
 #include <sstream>
 
 #include "../../app/ui_TForm1.h"
-#include "app/ErrorBox.h"
+#include "common/widgets/ErrorBox.h"
 #include "app/TForm1.h"
 #include "link/Link.h"
 #include "link/SessionLogFile.h"
-#include "settings/WholeFile.h"
+#include "common/WholeFile.h"
 
 namespace qz5::link {
 
@@ -61,9 +61,9 @@ bool SessionLogMenu::SaveTo(const QString& path)
 {
     std::ostringstream text;
     link_.Log().Write(text);
-    const auto failure = settings::WriteFileWhole(path.toStdString(), text.str());
+    const auto failure = common::WriteFileWhole(path.toStdString(), text.str());
     if (failure)
-        app::ShowErrorBox(&form_, tr("Unable to save the session log to %1: %2").arg(path, QString::fromStdString(*failure)));
+        common::ShowErrorBox(&form_, tr("Unable to save the session log to %1: %2").arg(path, QString::fromStdString(*failure)));
     return !failure;
 }
 
@@ -95,7 +95,7 @@ bool SessionLogMenu::StartLoggingTo(const QString& path)
     std::string why;
     auto file = SessionLogFile::Open(path.toStdString(), failed, why);
     if (!file) {
-        app::ShowErrorBox(&form_, QString::fromStdString(why));
+        common::ShowErrorBox(&form_, QString::fromStdString(why));
         return false;
     }
     link_.Log().LogToFile(std::move(file));
@@ -114,7 +114,7 @@ void SessionLogMenu::StopLogging()
 void SessionLogMenu::LoggingFailed(const QString& why)
 {
     StopLogging();
-    app::ShowErrorBox(&form_, why);
+    common::ShowErrorBox(&form_, why);
 }
 
 void SessionLogMenu::ShowLoggingState()

@@ -5,10 +5,10 @@
 #include <QPushButton>
 
 #include "app/ActionGate.h"
-#include "app/ControlLookup.h"
-#include "app/ErrorBox.h"
+#include "common/widgets/ControlLookup.h"
+#include "common/widgets/ErrorBox.h"
 #include "app/TForm1.h"
-#include "app/UnitText.h"
+#include "common/widgets/UnitText.h"
 #include "link/widgets/LinkController.h"
 
 namespace qz5::services {
@@ -28,7 +28,7 @@ CalendarTime PcTime()
 
 QLineEdit* Box(TForm1& form, ClockField field)
 {
-    return app::FindControl<QLineEdit>(form, kClockBoxes[static_cast<std::size_t>(field)]);
+    return common::FindControl<QLineEdit>(form, kClockBoxes[static_cast<std::size_t>(field)]);
 }
 
 // The window side of the clock read, called on the transaction worker. It holds nothing of the
@@ -39,11 +39,11 @@ public:
 
     void FillClockBox(ClockField field, const std::string& text) override
     {
-        link_.RunOnWindow([&] { Box(form_, field)->setText(app::FromUnit(text)); });
+        link_.RunOnWindow([&] { Box(form_, field)->setText(common::FromUnit(text)); });
     }
     void AppendOutputLine(const std::string& line) override
     {
-        link_.RunOnWindow([&] { form_.Output().AppendLine(app::FromUnit(line)); });
+        link_.RunOnWindow([&] { form_.Output().AppendLine(common::FromUnit(line)); });
     }
 
 private:
@@ -61,7 +61,7 @@ ClockPage::ClockPage(TForm1& form, link::LinkController& link) : form_(form), li
         {"GetDate", &ClockPage::GetDateClick},
         {"TimeBut", &ClockPage::TimeButClick}};
     for (const auto& [name, handler] : buttons)
-        form_.Gate().Connect(app::FindControl<QPushButton>(form_, name), &QPushButton::clicked, this, handler);
+        form_.Gate().Connect(common::FindControl<QPushButton>(form_, name), &QPushButton::clicked, this, handler);
 }
 
 void ClockPage::GetPCDateClick()
@@ -75,10 +75,10 @@ void ClockPage::SetDateClick()
 {
     ClockTexts boxes;
     for (std::size_t field = 0; field < kClockFieldCount; ++field)
-        boxes[field] = Box(form_, static_cast<ClockField>(field))->text().toLatin1().toStdString();
+        boxes[field] = common::ToUnit(Box(form_, static_cast<ClockField>(field))->text());
     const SetClockCommand command = MakeSetClockCommand(boxes);
     if (command.error)
-        app::ShowErrorBox(&form_, app::FromUnit(*command.error));
+        common::ShowErrorBox(&form_, common::FromUnit(*command.error));
     else if (command.line)
         link_.link().SendDeviceCommand(*command.line);
 }

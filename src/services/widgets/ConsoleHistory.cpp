@@ -5,6 +5,7 @@
 
 #include "app/TForm1.h"
 #include "app/TabPages.h"
+#include "common/widgets/UnitText.h"
 
 namespace qz5::services {
 
@@ -12,7 +13,7 @@ ConsoleHistory::ConsoleHistory(TForm1& form) : console_(*form.Pages().debug->ui(
 {
     console_.installEventFilter(this);
     connect(&console_, &QLineEdit::returnPressed, this,
-            [this] { history_.Record(console_.text().toLatin1().toStdString()); });
+            [this] { history_.Record(common::ToUnit(console_.text())); });
 }
 
 bool ConsoleHistory::eventFilter(QObject* watched, QEvent* event)
@@ -20,7 +21,7 @@ bool ConsoleHistory::eventFilter(QObject* watched, QEvent* event)
     if (watched == &console_ && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_Up && key->modifiers() == Qt::NoModifier) {
-            Show(history_.Older(console_.text().toLatin1().toStdString()));
+            Show(history_.Older(common::ToUnit(console_.text())));
             return true;
         }
         if (key->key() == Qt::Key_Down && key->modifiers() == Qt::NoModifier) {
@@ -34,7 +35,7 @@ bool ConsoleHistory::eventFilter(QObject* watched, QEvent* event)
 void ConsoleHistory::Show(const std::optional<std::string>& command)
 {
     if (command)
-        console_.setText(QString::fromLatin1(command->data(), static_cast<qsizetype>(command->size())));
+        console_.setText(common::FromUnit(*command));
 }
 
 }  // namespace qz5::services

@@ -6,12 +6,12 @@
 #include <chrono>
 
 #include "app/ActionGate.h"
-#include "app/ControlLookup.h"
-#include "app/ErrorBox.h"
+#include "common/widgets/ControlLookup.h"
+#include "common/widgets/ErrorBox.h"
 #include "app/TForm1.h"
 #include "app/TabPages.h"
 #include "../../app/ui_TForm1.h"
-#include "app/UnitText.h"
+#include "common/widgets/UnitText.h"
 #include "link/widgets/LinkController.h"
 #include "services/Clock.h"
 #include "services/FlashClear.h"
@@ -42,11 +42,6 @@ constexpr OneLineButton kOneLineButtons[] = {
     {"LogReset", "Log Reset\n"},
 };
 
-std::string Latin1(const QString& text)
-{
-    return text.toLatin1().toStdString();
-}
-
 }  // namespace
 
 DeviceCommands::DeviceCommands(TForm1& form, link::LinkController& link) : form_(form), link_(link)
@@ -67,7 +62,7 @@ void DeviceCommands::ConnectOneLineButtons()
 {
     for (const OneLineButton& button : kOneLineButtons) {
         const std::string line = button.line;
-        form_.Gate().Connect(app::FindControl<QPushButton>(form_, button.name), &QPushButton::clicked, this,
+        form_.Gate().Connect(common::FindControl<QPushButton>(form_, button.name), &QPushButton::clicked, this,
                              [this, line] { Send(line); });
     }
 }
@@ -87,16 +82,16 @@ void DeviceCommands::LogTestRepeatClick(bool ticked)
 
 void DeviceCommands::SendCommandKeyPress()
 {
-    Send(Latin1(form_.Pages().debug->ui().SendCommand->text()) + "\r");
+    Send(common::ToUnit(form_.Pages().debug->ui().SendCommand->text()) + "\r");
 }
 
 void DeviceCommands::SerialNumKeyPress()
 {
     QLineEdit* box = form_.Controls().SerialNum;
-    const std::string typed = Latin1(box->text());
+    const std::string typed = common::ToUnit(box->text());
     const auto command = SerialNumberCommand(typed);
     if (!command) {
-        app::ShowErrorBox(&form_, app::FromUnit(InvalidIntegerMessage(typed)));
+        common::ShowErrorBox(&form_, common::FromUnit(InvalidIntegerMessage(typed)));
         return;
     }
     Send(*command);
@@ -106,13 +101,13 @@ void DeviceCommands::SerialNumKeyPress()
 void DeviceCommands::ClearFlashClick()
 {
     const FlashClearRequest request{
-        SerialNumberToRestore(Latin1(form_.Controls().SerialNum->text())),
+        SerialNumberToRestore(common::ToUnit(form_.Controls().SerialNum->text())),
         form_.Access().fullAccess, form_.Access().debugAccess};
     // The sequence holds nothing of this object, so it never outlives what it uses.
     link_.RunTransaction([&form = form_, &link = link_, request] {
         if (ClearFlash(link.link(), link.WindowView(), request) == FlashClearEnd::Rejected)
             link.RunOnWindow([&form] {
-                app::ShowErrorBox(&form, tr("The unit rejected the flash clear."), tr("Clear Flash"));
+                common::ShowErrorBox(&form, tr("The unit rejected the flash clear."), tr("Clear Flash"));
             });
     });
 }
