@@ -34,16 +34,6 @@ std::string_view From(std::string_view text, std::size_t start)
 
 }  // namespace
 
-std::string LowerCase(std::string_view text)
-{
-    std::string lower(text);
-    for (char& letter : lower) {
-        if (letter >= 'A' && letter <= 'Z')
-            letter = static_cast<char>(letter - 'A' + 'a');
-    }
-    return lower;
-}
-
 bool FlagIsOn(std::string_view value)
 {
     return LowerCase(value) == "t";

@@ -89,7 +89,7 @@ void BackupMenu::LoadFrom(const QString& path)
 {
     if (!form_.Connected() || lastReport_.configuration.empty())
         return Refuse(tr("Connect to the unit before loading a configuration into it."));
-    link_.RunTransaction([this, path, unitProduct = ProductCodeOf(lastReport_)] { ReadFileAndUnit(path, unitProduct); });
+    link_.RunTransaction([this, path, unitProduct = link::ProductCodeOf(lastReport_.identity)] { ReadFileAndUnit(path, unitProduct); });
 }
 
 // On the transaction worker: the file, never read on the window thread, then the unit's settings
@@ -100,7 +100,7 @@ void BackupMenu::ReadFileAndUnit(const QString& path, const std::string& unitPro
     if (const auto* reason = std::get_if<std::string>(&read))
         return link_.RunOnWindow([&] { Refuse(QString::fromStdString(*reason)); });
     const Backup& backup = std::get<Backup>(read);
-    if (const std::string savedProduct = ProductCodeOf(backup.report); savedProduct != unitProduct)
+    if (const std::string savedProduct = link::ProductCodeOf(backup.report.identity); savedProduct != unitProduct)
         return link_.RunOnWindow([&] {
             Refuse(tr("The file was saved from a unit with the product code \"%1\"; this unit is "
                       "\"%2\". Nothing was sent to the unit.")
@@ -115,11 +115,11 @@ void BackupMenu::CompareWithUnit(const QString& path, const Backup& backup)
 {
     if (!form_.Connected())
         return Refuse(tr("The unit was disconnected before its settings were read. Nothing was sent."));
-    const ReportPairs unit = PairsOfAnswer(lastReport_.configuration);
+    const link::ReportPairs unit = link::PairsOfAnswer(lastReport_.configuration);
     if (unit.empty())
         return Refuse(tr("The unit did not answer when its settings were read, so they could not be "
                          "compared with the file. Nothing was sent to the unit."));
-    const auto changes = DifferingSettings(PairsOfAnswer(backup.report.configuration), unit,
+    const auto changes = DifferingSettings(link::PairsOfAnswer(backup.report.configuration), unit,
                                            [this](const SettingBinding& binding) { return Reachable(binding); });
     if (changes.empty()) {
         form_.Output().AppendLine(tr("The unit already has every setting of %1").arg(path));
@@ -185,10 +185,10 @@ void BackupMenu::ReportRead(const QByteArray& configuration, const QByteArray& i
 
 void BackupMenu::CheckRestored()
 {
-    const ReportPairs now = PairsOfAnswer(lastReport_.configuration);
+    const link::ReportPairs now = link::PairsOfAnswer(lastReport_.configuration);
     QStringList missed;
     for (const SettingChange& change : restored_) {
-        const std::string* value = ValueOf(now, change.binding->key);
+        const std::string* value = link::ValueOf(now, change.binding->key);
         if (!value || !SameSetting(*change.binding, *value, change.savedValue))
             missed.append(tr("%1: sent %2, the unit has %3")
                               .arg(Text(change.key), Text(change.savedValue), value ? Text(*value) : tr("nothing")));

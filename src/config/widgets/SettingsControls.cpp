@@ -18,9 +18,9 @@
 #include "common/widgets/ErrorBox.h"
 #include "common/widgets/UnitText.h"
 #include "config/BoxCommands.h"
-#include "config/RestoreDefaults.h"
 #include "config/ValueForms.h"
 #include "config/widgets/ListAnnouncedByLabel.h"
+#include "link/RestoreDefaults.h"
 
 namespace qz5::config {
 namespace {
@@ -175,7 +175,7 @@ void SettingsControls::ConnectUnitButtons(const UnitButtons& buttons)
     connect(buttons.reboot, &QPushButton::clicked, this, [this] { send_("Reboot\n"); });
     connect(buttons.defaults, &QPushButton::clicked, this, [this] {
         if (queryRunner_)
-            queryRunner_([](link::Link& link, link::QueryView& view) { RestoreDefaults(link, view); });
+            queryRunner_([](link::Link& link, link::QueryView& view) { link::RestoreDefaults(link, view); });
     });
 }
 
