@@ -2,7 +2,7 @@
 
 #include <QPointer>
 
-#include "app/ActionGate.h"
+#include "common/widgets/ActionGate.h"
 #include "app/TForm1.h"
 #include "app/WindowParts.h"
 #include "config/widgets/BackupMenu.h"

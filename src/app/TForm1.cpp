@@ -1,8 +1,8 @@
 #include "app/TForm1.h"
 
 #include "about/Version.h"
-#include "app/ActionGate.h"
-#include "app/ErrorBox.h"
+#include "common/widgets/ActionGate.h"
+#include "common/widgets/ErrorBox.h"
 #include "app/PageShelf.h"
 #include "config/widgets/ConfigurationReport.h"
 #include "config/widgets/SettingsControls.h"
@@ -21,8 +21,8 @@
 #include <initializer_list>
 
 using qz5::app::ConnectedControl;
-using qz5::app::OutputPane;
-using qz5::app::ShowErrorBox;
+using qz5::common::OutputPane;
+using qz5::common::ShowErrorBox;
 using qz5::app::UsableWhile;
 namespace settings = qz5::settings;
 
@@ -96,7 +96,7 @@ void TForm1::BuildWindow()
     // Exit stays: it waits for a sequence under way to end.
     QList<QAction*> heldEntries = MenuEntries(ui_->MainMenu1->actions());
     heldEntries.removeAll(ui_->Exit1);
-    gate_ = std::make_unique<qz5::app::ActionGate>(*this, heldEntries);
+    gate_ = std::make_unique<qz5::common::ActionGate>(*this, heldEntries);
     output_ = std::make_unique<OutputPane>(ui_->Output);
     // A label of its own keeps the status text when the (empty) tip of a menu entry passes over
     // the status bar, which would wipe a message shown by the bar itself.
@@ -193,7 +193,7 @@ qz5::config::ConfigurationReport& TForm1::Report()
     return *report_;
 }
 
-qz5::app::ActionGate& TForm1::Gate()
+qz5::common::ActionGate& TForm1::Gate()
 {
     return *gate_;
 }

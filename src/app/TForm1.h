@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/ConnectedControls.h"
-#include "app/OutputPane.h"
+#include "common/widgets/OutputPane.h"
 #include "settings/AccessLevels.h"
 #include "settings/PageAccess.h"
 
@@ -14,8 +14,10 @@
 
 class QLabel;
 class QLineEdit;
-namespace qz5::app {
+namespace qz5::common {
 class ActionGate;
+}
+namespace qz5::app {
 class PageShelf;
 struct WindowParts;
 }
@@ -50,7 +52,7 @@ public:
 
     // Enables the device controls and disables Port and Baud when `on`, the reverse otherwise.
     void SetConnectedControls(bool on);
-    qz5::app::OutputPane& Output();
+    qz5::common::OutputPane& Output();
     bool Connected() const;
     void SetConnected(bool connected);
     void SetStatusText(const QString& text);
@@ -63,7 +65,7 @@ public:
     qz5::config::SettingsControls& UnitSettings();
     qz5::config::ConfigurationReport& Report();
     // Whether an action of the window's controls may run now; every handler goes through it.
-    qz5::app::ActionGate& Gate();
+    qz5::common::ActionGate& Gate();
 
     // What the last report said about the Time/Date and TLX pages. Which pages the window offers
     // follows from this and the access level, decided in one place (PageAllowed).
@@ -104,9 +106,9 @@ private:
     void FormClose();
 
     std::unique_ptr<Ui::TForm1> ui_;
-    std::unique_ptr<qz5::app::ActionGate> gate_;
+    std::unique_ptr<qz5::common::ActionGate> gate_;
     QLabel* statusText_ = nullptr;
-    std::unique_ptr<qz5::app::OutputPane> output_;
+    std::unique_ptr<qz5::common::OutputPane> output_;
     const qz5::settings::AccessCodes accessCodes_;
     qz5::settings::AccessFlags access_;
     qz5::settings::ReportedPages reportedPages_;

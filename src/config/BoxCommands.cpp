@@ -1,9 +1,17 @@
 #include "config/BoxCommands.h"
 
-#include "config/DecimalText.h"
+#include "common/DecimalText.h"
 
 namespace qz5::config {
 namespace {
+
+using common::DecimalTextResult;
+using common::FixedDecimalText;
+using common::FormatDecimalText;
+using common::GeneralNumberText;
+using common::ParseDecimalText;
+using common::ParsedDecimal;
+using common::ReadWholeNumberOr;
 
 constexpr int kEngineeringDecimals = 3;
 constexpr std::int32_t kNotInRange = -1;

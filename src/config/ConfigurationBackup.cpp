@@ -7,7 +7,7 @@
 #include <fstream>
 #include <optional>
 
-#include "config/SettingDifferences.h"
+#include "link/ReplyParser.h"
 
 namespace qz5::config {
 
@@ -28,13 +28,6 @@ std::string Checksum(std::string_view body)
     std::array<char, crypto_hash_sha256_BYTES * 2 + 1> hex{};
     sodium_bin2hex(hex.data(), hex.size(), digest.data(), digest.size());
     return hex.data();
-}
-
-std::string IdentityValue(const UnitReport& report, std::string_view lowerCaseKey)
-{
-    const ReportPairs pairs = PairsOfAnswer(report.identity);
-    const std::string* value = ValueOf(pairs, lowerCaseKey);
-    return value ? *value : std::string();
 }
 
 std::string Section(std::string_view name, std::string_view answer)
@@ -125,16 +118,6 @@ std::optional<Backup> ReadParts(FileText& text)
 
 }  // namespace
 
-std::string ProductCodeOf(const UnitReport& report)
-{
-    return IdentityValue(report, "product code");
-}
-
-std::string SerialNumberOf(const UnitReport& report)
-{
-    return IdentityValue(report, "serial number");
-}
-
 std::string WithChecksum(std::string body)
 {
     const std::string checksum = Checksum(body);
@@ -145,8 +128,8 @@ std::string WriteBackup(const Backup& backup)
 {
     std::string body(kHeading);
     body += "Saved: " + backup.savedAt + "\n";
-    body += "Serial Number: " + SerialNumberOf(backup.report) + "\n";
-    body += "Product Code: " + ProductCodeOf(backup.report) + "\n";
+    body += "Serial Number: " + link::SerialNumberOf(backup.report.identity) + "\n";
+    body += "Product Code: " + link::ProductCodeOf(backup.report.identity) + "\n";
     body += Section("Configuration answer", backup.report.configuration);
     body += Section("Identity answer", backup.report.identity);
     return WithChecksum(std::move(body));

@@ -39,10 +39,4 @@ std::variant<Backup, std::string> ReadBackupFile(const std::filesystem::path& pa
 // `body` followed by its check sum line: the whole of a backup file whose body is `body`.
 std::string WithChecksum(std::string body);
 
-// The product code an identity answer gives, or the empty text.
-std::string ProductCodeOf(const UnitReport& report);
-
-// The serial number an identity answer gives, or the empty text.
-std::string SerialNumberOf(const UnitReport& report);
-
 }  // namespace qz5::config

@@ -3,20 +3,12 @@
 #include <functional>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 #include "config/SettingBindings.h"
+#include "link/ReplyParser.h"
 
 namespace qz5::config {
-
-using ReportPairs = std::vector<std::pair<std::string, std::string>>;
-
-// The key/value lines of one answer of the unit, in order, cut as the query cuts them.
-ReportPairs PairsOfAnswer(std::string_view answer);
-
-// The value of a key (compared in lower case) in a report, or nothing.
-const std::string* ValueOf(const ReportPairs& pairs, std::string_view lowerCaseKey);
 
 // Two report values of a row are the same setting when the row's controls would show them alike:
 // "KPH" and "kph" select one button, "42,7" and "42,9" leave one noise ceiling.
@@ -35,7 +27,7 @@ struct SettingChange {
 
 // The restorable settings of `saved` that differ from `current`, in the saved report's order,
 // among those `reachable` allows (a control the user's access level shows).
-std::vector<SettingChange> DifferingSettings(const ReportPairs& saved, const ReportPairs& current,
+std::vector<SettingChange> DifferingSettings(const link::ReportPairs& saved, const link::ReportPairs& current,
                                              const std::function<bool(const SettingBinding&)>& reachable);
 
 }  // namespace qz5::config

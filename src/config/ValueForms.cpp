@@ -2,10 +2,12 @@
 
 #include <algorithm>
 
-#include "config/DecimalText.h"
+#include "common/DecimalText.h"
 
 namespace qz5::config {
 namespace {
+
+using common::ReadWholeNumberOr;
 
 constexpr std::int32_t kUnknownBaudRate = 115200;
 constexpr std::int32_t kNoYear = 2005;
@@ -31,16 +33,6 @@ std::string_view From(std::string_view text, std::size_t start)
 }
 
 }  // namespace
-
-std::string LowerCase(std::string_view text)
-{
-    std::string lower(text);
-    for (char& letter : lower) {
-        if (letter >= 'A' && letter <= 'Z')
-            letter = static_cast<char>(letter - 'A' + 'a');
-    }
-    return lower;
-}
 
 bool FlagIsOn(std::string_view value)
 {

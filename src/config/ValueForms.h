@@ -7,12 +7,13 @@
 #include <string>
 #include <string_view>
 
+#include "common/LowerCase.h"
 #include "config/SettingBindings.h"
 
 namespace qz5::config {
 
-// The unit's keys and choice words are plain ASCII; no other 8-bit letter lower-cases into one.
-std::string LowerCase(std::string_view text);
+// The report's keys and words are compared in lower case throughout the configuration rules.
+using common::LowerCase;
 
 // On exactly when the lower-cased value is "t" ("T" is on; "f", "1", "true", "t " are off).
 bool FlagIsOn(std::string_view value);

@@ -1,12 +1,12 @@
 #include "link/PortTimeouts.h"
 
-#include "config/DecimalText.h"
+#include "common/DecimalText.h"
 
 namespace qz5::link {
 
 PortTimeouts TimeoutsForBaudText(std::string_view baudText)
 {
-    const int baud = config::ReadWholeNumber(baudText).value_or(4800);
+    const int baud = common::ReadWholeNumber(baudText).value_or(4800);
     if (baud < 4800)
         return {30, 10, 50, 100, 5000};
     if (baud < 19200)
@@ -16,7 +16,7 @@ PortTimeouts TimeoutsForBaudText(std::string_view baudText)
 
 int LineRateForBaudText(std::string_view baudText)
 {
-    return config::ReadWholeNumber(baudText).value_or(115200);
+    return common::ReadWholeNumber(baudText).value_or(115200);
 }
 
 }  // namespace qz5::link

@@ -31,7 +31,7 @@ std::string CollectReply(Link& link, QueryView& view)
     std::size_t count = link.ReadPort(buffer, kQuerySize);
     std::string answer(buffer, count);
     while (count > 0 && answer.size() <= kMaxReplyBytes) {
-        carry = config::ParseReply(buffer, carry + count, view);
+        carry = link::ParseReply(buffer, carry + count, view);
         count = link.ReadPort(buffer + carry, kQuerySize - carry);
         answer.append(buffer + carry, count);
     }

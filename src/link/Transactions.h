@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "config/ReplyParser.h"
 #include "link/PortProblem.h"
+#include "link/ReplyParser.h"
 
 namespace qz5::link {
 
@@ -12,7 +12,7 @@ class Link;
 // The window side of a query: the report lines (as a ReplySink) and the few other things a query
 // changes. Called on the thread that runs the transaction; each call returns once the window has
 // done it, so everything a report line causes happens before the next line is read.
-class QueryView : public config::ReplySink {
+class QueryView : public link::ReplySink {
 public:
     // Hides the Time/Date and TLX pages; the report shows them again when it qualifies them.
     virtual void HideReportedPages() = 0;

@@ -1,11 +1,12 @@
 #include "link/UnitFinder.h"
 
 #include <string>
+#include <utility>
 
-#include "config/ConfigurationBackup.h"
 #include "link/Link.h"
 #include "link/LinuxDevice.h"
 #include "link/PortProblem.h"
+#include "link/ReplyParser.h"
 #include "link/Transactions.h"
 
 namespace qz5::link {
@@ -29,12 +30,9 @@ public:
     void HideReportedPages() override {}
     void AppendOutputLine(const std::string&) override {}
     void TrimOutput() override {}
-    void ReportAnswers(std::string configuration, std::string identity) override
-    {
-        report = {std::move(configuration), std::move(identity)};
-    }
+    void ReportAnswers(std::string, std::string identity) override { this->identity = std::move(identity); }
 
-    config::UnitReport report;
+    std::string identity;
 };
 
 enum class Attempt { NoUnit, Found, InUse };
@@ -59,8 +57,7 @@ Attempt TryPort(Link& link, const ScanPort& port, int rate, FinderView& view, co
         if (!stop.stop_requested() && link.PortOpen()) {
             // The unit streams again, as it did before the scan quieted it.
             link.SendDeviceCommand("Start\n");
-            view.Found({port.portName, rate, config::SerialNumberOf(answers.report),
-                        config::ProductCodeOf(answers.report)});
+            view.Found({port.portName, rate, SerialNumberOf(answers.identity), ProductCodeOf(answers.identity)});
             result = Attempt::Found;
         }
     }

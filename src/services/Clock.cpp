@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <mutex>
 
-#include "config/DecimalText.h"
+#include "common/DecimalText.h"
 #include "link/Link.h"
 
 namespace qz5::services {
@@ -72,14 +72,14 @@ std::string InvalidIntegerMessage(std::string_view text)
 SetClockCommand MakeSetClockCommand(const ClockTexts& boxes)
 {
     auto text = [&](ClockField field) -> const std::string& { return boxes[static_cast<std::size_t>(field)]; };
-    if (config::ReadWholeNumberOr(text(ClockField::Year), 0) <= 0)
+    if (common::ReadWholeNumberOr(text(ClockField::Year), 0) <= 0)
         return {};
     CalendarTime time;
     const std::pair<ClockField, int*> checkOrder[] = {
         {ClockField::Second, &time.second}, {ClockField::Minute, &time.minute}, {ClockField::Hour, &time.hour},
         {ClockField::Day, &time.day},       {ClockField::Month, &time.month},   {ClockField::Year, &time.year}};
     for (const auto& [field, number] : checkOrder) {
-        const auto value = config::ReadWholeNumber(text(field));
+        const auto value = common::ReadWholeNumber(text(field));
         if (!value)
             return {std::nullopt, InvalidIntegerMessage(text(field))};
         *number = *value;

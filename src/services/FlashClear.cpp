@@ -3,7 +3,7 @@
 #include <chrono>
 #include <mutex>
 
-#include "config/DecimalText.h"
+#include "common/DecimalText.h"
 #include "link/Link.h"
 #include "link/Transactions.h"
 
@@ -87,7 +87,7 @@ Confirmation Settle(link::Link& link, link::ConnectView& view, const FlashClearR
 
 std::int32_t SerialNumberToRestore(std::string_view serialNumText)
 {
-    return config::ReadWholeNumberOr(serialNumText, 0);
+    return common::ReadWholeNumberOr(serialNumText, 0);
 }
 
 FlashClearEnd ClearFlash(link::Link& link, link::ConnectView& view, const FlashClearRequest& request)
@@ -120,7 +120,7 @@ FlashClearEnd ClearFlash(link::Link& link, link::ConnectView& view, const FlashC
 
 std::optional<std::string> SerialNumberCommand(std::string_view typed)
 {
-    const auto number = config::ReadWholeNumber(typed);
+    const auto number = common::ReadWholeNumber(typed);
     if (!number)
         return std::nullopt;
     return SerialNumberLine(*number);

@@ -1,6 +1,6 @@
 #include "settings/IniSettingsFile.h"
 
-#include "settings/WholeFile.h"
+#include "common/WholeFile.h"
 
 #include <QFileInfo>
 #include <filesystem>
@@ -18,8 +18,8 @@ std::string Native(const QString& path)
 
 IniSettingsFile::IniSettingsFile(QString path) : path_(std::move(path))
 {
-    const auto read = ReadSmallFile(Native(path_), kMaxBytes);
-    if (const auto* failure = std::get_if<ReadFailure>(&read)) {
+    const auto read = common::ReadSmallFile(Native(path_), kMaxBytes);
+    if (const auto* failure = std::get_if<common::ReadFailure>(&read)) {
         if (!failure->missing)
             problem_ = Problem{QString::fromStdString(failure->reason)};
         exists_ = !failure->missing;
@@ -44,7 +44,7 @@ QString IniSettingsFile::SetTopLevel(const QString& name, const QString& text)
     std::filesystem::create_directories(std::filesystem::path(Native(QFileInfo(path_).absolutePath())), folderError);
     if (folderError)
         return QString::fromStdString(folderError.message());
-    if (const auto failure = WriteFileWhole(Native(path_), changed.Content()))
+    if (const auto failure = common::WriteFileWhole(Native(path_), changed.Content()))
         return QString::fromStdString(*failure);
     text_ = std::move(changed);
     exists_ = true;

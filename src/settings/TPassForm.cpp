@@ -1,6 +1,6 @@
 #include "settings/TPassForm.h"
 
-#include "app/ErrorBox.h"
+#include "common/widgets/ErrorBox.h"
 #include "settings/SettingsStore.h"
 #include "ui_TPassForm.h"
 
@@ -73,7 +73,7 @@ void TPassForm::ApplyCheckedCode(std::optional<int> level, const QString& typed)
         PersistEditText(ui_->Password, Persist::Save);
     } catch (const SettingsError& error) {
         ui_->Password->setText(typed);  // so that the user can simply try again
-        app::ShowErrorBox(this, QString::fromStdString(error.what()));
+        common::ShowErrorBox(this, QString::fromStdString(error.what()));
         return;
     }
     mainPassword_->setText(stored);

@@ -18,7 +18,7 @@
 
 #include "CaseName.h"
 #include "ConnectedWindow.h"
-#include "app/ActionGate.h"
+#include "common/widgets/ActionGate.h"
 #include "app/TForm1.h"
 #include "link/widgets/LinkController.h"
 

@@ -1,9 +1,9 @@
 // The program's binding table against the simulated unit's own rows: every key the program reads
 // is one the unit reports, and every command the program sends changes what the next report says.
 #include "config/BoxCommands.h"
-#include "config/ReplyParser.h"
 #include "config/SettingBindings.h"
 #include "config/ValueForms.h"
+#include "link/ReplyParser.h"
 
 #include "ReportRows.h"
 #include "UnitState.h"
@@ -18,7 +18,7 @@ namespace qz5::config {
 namespace {
 
 // The report as the program reads it: lower-case keys and their values.
-class ReportItems : public ReplySink {
+class ReportItems : public link::ReplySink {
 public:
     explicit ReportItems(const sim::UnitState& unit)
     {
@@ -29,7 +29,7 @@ public:
             text += line + "\r\n";
         std::vector<char> buffer(text.begin(), text.end());
         buffer.push_back('\0');
-        ParseReply(buffer.data(), text.size(), *this);
+        link::ParseReply(buffer.data(), text.size(), *this);
     }
     void KeyValue(const std::string& key, const std::string& value) override { items[LowerCase(key)] = value; }
     void CopyrightLine(const std::string&) override {}

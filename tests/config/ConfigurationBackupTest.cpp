@@ -1,4 +1,5 @@
 #include "config/ConfigurationBackup.h"
+#include "link/ReplyParser.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -46,7 +47,7 @@ TEST(ConfigurationBackup, KeepsBothAnswersByteForByteWithTheDateAndIdentity)
     const auto read = ReadBackup(file);
     ASSERT_TRUE(std::holds_alternative<Backup>(read)) << std::get<std::string>(read);
     EXPECT_EQ(std::get<Backup>(read), (Backup{"2026-12-13T03:40:12.345", kReport}));
-    EXPECT_EQ(ProductCodeOf(kReport), "QZ5-KA-100");
+    EXPECT_EQ(link::ProductCodeOf(kReport.identity), "QZ5-KA-100");
 }
 
 // Whatever the unit reports comes back, even text that looks like the file's own labels.

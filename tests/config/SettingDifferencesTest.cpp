@@ -18,15 +18,6 @@ bool Everywhere(const SettingBinding&)
     return true;
 }
 
-TEST(SettingDifferences, AnAnswerIsCutIntoPairsAsTheQueryCutsThem)
-{
-    const ReportPairs pairs = PairsOfAnswer("--------\r\nMaximum Speed:  45.0\r\nSpeed Format: KPH\n\rOK\r\nhalf: li");
-    EXPECT_EQ(pairs, (ReportPairs{{"Maximum Speed", "45.0"}, {"Speed Format", "KPH"}}));
-    ASSERT_NE(ValueOf(pairs, "speed format"), nullptr);
-    EXPECT_EQ(*ValueOf(pairs, "speed format"), "KPH");
-    EXPECT_EQ(ValueOf(pairs, "half"), nullptr);
-}
-
 TEST(SettingDifferences, ValuesThatTheControlsShowAlikeAreTheSameSetting)
 {
     const struct {
@@ -50,10 +41,10 @@ TEST(SettingDifferences, ValuesThatTheControlsShowAlikeAreTheSameSetting)
 
 TEST(SettingDifferences, OnlyRestorableReachableSettingsThatDifferAreListedInTheSavedOrder)
 {
-    const ReportPairs saved = {{"Maximum Speed", "45.0"}, {"Speed Format", "MPH"}, {"Baud Rate", "9600"},
+    const link::ReportPairs saved = {{"Maximum Speed", "45.0"}, {"Speed Format", "MPH"}, {"Baud Rate", "9600"},
                                {"Time", "2006/10/23 14:05:09"}, {"Serial Number", "1234"},
                                {"Squelch", "T"}, {"Filter Taps", "3"}, {"Tau", "0.5"}};
-    const ReportPairs unit = {{"Squelch", "F"}, {"Speed Format", "KPH"}, {"Maximum Speed", "45.0"},
+    const link::ReportPairs unit = {{"Squelch", "F"}, {"Speed Format", "KPH"}, {"Maximum Speed", "45.0"},
                               {"Baud Rate", "115200"}, {"Time", "2026/12/13 03:40:00"},
                               {"Serial Number", "99"}, {"Filter Taps", "4"}, {"Tau", "0.7"}};
     const auto notTau = [](const SettingBinding& binding) { return binding.key != "tau"; };

@@ -11,14 +11,14 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include "app/ErrorBox.h"
-#include "app/OutputPane.h"
-#include "app/UnitText.h"
+#include "common/widgets/ErrorBox.h"
+#include "common/widgets/OutputPane.h"
+#include "common/widgets/UnitText.h"
 #include "config/widgets/SettingsControls.h"
 #include "link/Transactions.h"
 #include "link/widgets/TransactionRunner.h"
 #include "settings/PageAccess.h"
-#include "settings/WholeFile.h"
+#include "common/WholeFile.h"
 
 namespace qz5::config {
 
@@ -29,7 +29,7 @@ const QString kExtension = QStringLiteral("qz5cfg");
 
 QString Text(const std::string& unitText)
 {
-    return app::FromUnit(unitText);
+    return common::FromUnit(unitText);
 }
 
 // The page a control sits on, or the empty text for one outside the pages.
@@ -69,7 +69,7 @@ void BackupMenu::SaveTo(const QString& path)
 {
     const std::string content =
         WriteBackup({QDateTime::currentDateTime().toString(Qt::ISODateWithMs).toStdString(), lastReport_});
-    if (const auto failure = settings::WriteFileWhole(path.toStdString(), content))
+    if (const auto failure = common::WriteFileWhole(path.toStdString(), content))
         return Refuse(tr("The configuration could not be saved to %1: %2").arg(path, QString::fromStdString(*failure)));
     window_.output.AppendLine(tr("Configuration saved to %1").arg(path));
 }
@@ -86,7 +86,7 @@ void BackupMenu::LoadFrom(const QString& path)
     if (!window_.connected() || lastReport_.configuration.empty())
         return Refuse(tr("Connect to the unit before loading a configuration into it."));
     runner_.RunTransaction(
-        [this, path, unitProduct = ProductCodeOf(lastReport_)](link::Link& link, link::ConnectView& window) {
+        [this, path, unitProduct = link::ProductCodeOf(lastReport_.identity)](link::Link& link, link::ConnectView& window) {
             ReadFileAndUnit(link, window, path, unitProduct);
         });
 }
@@ -100,7 +100,7 @@ void BackupMenu::ReadFileAndUnit(link::Link& link, link::QueryView& window, cons
     if (const auto* reason = std::get_if<std::string>(&read))
         return runner_.RunOnWindow([&] { Refuse(QString::fromStdString(*reason)); });
     const Backup& backup = std::get<Backup>(read);
-    if (const std::string savedProduct = ProductCodeOf(backup.report); savedProduct != unitProduct)
+    if (const std::string savedProduct = link::ProductCodeOf(backup.report.identity); savedProduct != unitProduct)
         return runner_.RunOnWindow([&] {
             Refuse(tr("The file was saved from a unit with the product code \"%1\"; this unit is "
                       "\"%2\". Nothing was sent to the unit.")
@@ -115,11 +115,11 @@ void BackupMenu::CompareWithUnit(const QString& path, const Backup& backup)
 {
     if (!window_.connected())
         return Refuse(tr("The unit was disconnected before its settings were read. Nothing was sent."));
-    const ReportPairs unit = PairsOfAnswer(lastReport_.configuration);
+    const link::ReportPairs unit = link::PairsOfAnswer(lastReport_.configuration);
     if (unit.empty())
         return Refuse(tr("The unit did not answer when its settings were read, so they could not be "
                          "compared with the file. Nothing was sent to the unit."));
-    const auto changes = DifferingSettings(PairsOfAnswer(backup.report.configuration), unit,
+    const auto changes = DifferingSettings(link::PairsOfAnswer(backup.report.configuration), unit,
                                            [this](const SettingBinding& binding) { return Reachable(binding); });
     if (changes.empty()) {
         window_.output.AppendLine(tr("The unit already has every setting of %1").arg(path));
@@ -184,10 +184,10 @@ void BackupMenu::ReportRead(const QByteArray& configuration, const QByteArray& i
 
 void BackupMenu::CheckRestored()
 {
-    const ReportPairs now = PairsOfAnswer(lastReport_.configuration);
+    const link::ReportPairs now = link::PairsOfAnswer(lastReport_.configuration);
     QStringList missed;
     for (const SettingChange& change : restored_) {
-        const std::string* value = ValueOf(now, change.binding->key);
+        const std::string* value = link::ValueOf(now, change.binding->key);
         if (!value || !SameSetting(*change.binding, *value, change.savedValue))
             missed.append(tr("%1: sent %2, the unit has %3")
                               .arg(Text(change.key), Text(change.savedValue), value ? Text(*value) : tr("nothing")));
@@ -204,7 +204,7 @@ void BackupMenu::CheckRestored()
 
 void BackupMenu::Refuse(const QString& text) const
 {
-    app::ShowErrorBox(&window_.window, text, tr("Configuration"));
+    common::ShowErrorBox(&window_.window, text, tr("Configuration"));
 }
 
 }  // namespace qz5::config

@@ -13,7 +13,7 @@
 class QAction;
 class QWidget;
 
-namespace qz5::app {
+namespace qz5::common {
 class OutputPane;
 }
 namespace qz5::link {
@@ -32,7 +32,7 @@ struct BackupWindow {
     QAction& save;    // File > Save Configuration...
     QAction& load;    // File > Load Configuration...
     SettingsControls& settings;
-    app::OutputPane& output;
+    common::OutputPane& output;
     std::function<bool()> connected;
     std::function<bool(std::string_view page)> pageShown;  // as the access level and the report allow
 };

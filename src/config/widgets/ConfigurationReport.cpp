@@ -2,17 +2,17 @@
 
 #include <QWidget>
 
-#include "app/OutputPane.h"
-#include "app/UnitText.h"
-#include "config/DecimalText.h"
+#include "common/widgets/OutputPane.h"
+#include "common/widgets/UnitText.h"
+#include "common/DecimalText.h"
 #include "config/ValueForms.h"
 #include "config/widgets/SettingsControls.h"
 
 namespace qz5::config {
 
-using app::FromUnit;
+using common::FromUnit;
 
-ConfigurationReport::ConfigurationReport(SettingsControls& controls, app::OutputPane& output,
+ConfigurationReport::ConfigurationReport(SettingsControls& controls, common::OutputPane& output,
                                          const settings::AccessFlags& access, PageOffer offerPages)
     : controls_(controls), output_(output), access_(access), offerPages_(std::move(offerPages))
 {
@@ -43,7 +43,7 @@ void ConfigurationReport::ApplyEffect(const SettingBinding& binding, const std::
             offerPages_({.tlx = true});
         break;
     case ReportEffect::EnablesBoxWhenZero:
-        if (ReadWholeNumberOr(value, -1) == 0)
+        if (common::ReadWholeNumberOr(value, -1) == 0)
             controls_.ControlsOf(binding).front()->setEnabled(true);
         break;
     }

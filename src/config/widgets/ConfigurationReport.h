@@ -7,7 +7,7 @@
 #include "settings/AccessLevels.h"
 #include "settings/PageAccess.h"
 
-namespace qz5::app {
+namespace qz5::common {
 class OutputPane;
 }
 
@@ -23,7 +23,7 @@ public:
     // Offers the pages that report values ask for; the window shows those the access level allows.
     using PageOffer = std::function<void(const settings::ReportedPages& offered)>;
 
-    ConfigurationReport(SettingsControls& controls, app::OutputPane& output, const settings::AccessFlags& access,
+    ConfigurationReport(SettingsControls& controls, common::OutputPane& output, const settings::AccessFlags& access,
                         PageOffer offerPages);
 
     void Apply(const std::string& key, const std::string& value);
@@ -32,7 +32,7 @@ private:
     void ApplyEffect(const SettingBinding& binding, const std::string& value);
 
     SettingsControls& controls_;
-    app::OutputPane& output_;
+    common::OutputPane& output_;
     const settings::AccessFlags& access_;
     PageOffer offerPages_;
 };

@@ -13,27 +13,25 @@
 #include <QWheelEvent>
 #include <algorithm>
 
-#include "app/ControlLookup.h"
-#include "app/ErrorBox.h"
-#include "app/UnitText.h"
+#include "common/widgets/ControlLookup.h"
+#include "common/widgets/EnterKey.h"
+#include "common/widgets/ErrorBox.h"
+#include "common/widgets/UnitText.h"
 #include "config/BoxCommands.h"
-#include "config/RestoreDefaults.h"
 #include "config/ValueForms.h"
 #include "config/widgets/ListAnnouncedByLabel.h"
+#include "link/RestoreDefaults.h"
 
 namespace qz5::config {
 namespace {
 
-using app::FindControl;
-using app::FromUnit;
+using common::FindControl;
+using common::FromUnit;
+using common::IsEnter;
+using common::ToUnit;
 
 const QString kPendingEditQuestion = QStringLiteral(
     "You must hit ENTER in the box to set the configuration item.  Would you like to set this item?");
-
-std::string ToUnit(const QString& text)
-{
-    return text.toLatin1().toStdString();
-}
 
 bool RecordsPendingEdits(CommandFamily family)
 {
@@ -48,11 +46,6 @@ bool AsksOnLeave(CommandFamily family)
 }
 
 constexpr int kNotchAngle = 120;  // eighths of a degree: one notch of a common wheel
-
-bool IsEnter(int key)
-{
-    return key == Qt::Key_Return || key == Qt::Key_Enter;
-}
 
 // Leaving the window for another one, or opening a menu, is no leave of the box.
 bool LeavesTheBox(Qt::FocusReason reason)
@@ -182,7 +175,7 @@ void SettingsControls::ConnectUnitButtons(const UnitButtons& buttons)
     connect(buttons.reboot, &QPushButton::clicked, this, [this] { send_("Reboot\n"); });
     connect(buttons.defaults, &QPushButton::clicked, this, [this] {
         if (queryRunner_)
-            queryRunner_([](link::Link& link, link::QueryView& view) { RestoreDefaults(link, view); });
+            queryRunner_([](link::Link& link, link::QueryView& view) { link::RestoreDefaults(link, view); });
     });
 }
 
@@ -377,7 +370,7 @@ void SettingsControls::ControlExit(const Box& box)
 
 void SettingsControls::ShowMessage(const std::string& text)
 {
-    app::ShowErrorBox(&window_, FromUnit(text));
+    common::ShowErrorBox(&window_, FromUnit(text));
 }
 
 }  // namespace qz5::config

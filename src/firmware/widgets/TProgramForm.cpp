@@ -1,6 +1,7 @@
 #include "firmware/widgets/TProgramForm.h"
 
-#include "app/ErrorBox.h"
+#include "common/widgets/ErrorBox.h"
+#include "common/widgets/UnitText.h"
 #include "firmware/FirmwareDetails.h"
 #include "firmware/ProgrammingMessages.h"
 #include "firmware/widgets/FirmwareFileDialog.h"
@@ -28,11 +29,6 @@ namespace qz5::firmware {
 namespace {
 
 constexpr int kDialogPathLength = 255;
-
-QString TextOf(std::string_view text)
-{
-    return QString::fromLatin1(text.data(), qsizetype(text.size()));
-}
 
 // A screen reader announces the programming window as a window: a plain widget would be a
 // "filler" in the window list.
@@ -123,7 +119,7 @@ void TProgramForm::AttachMainWindow(QComboBox* port, QWidget* connectButton)
 void TProgramForm::LoadSRecordFile()
 {
     records_ = std::make_shared<const RecordList>();  // the old records go before the new are read
-    ui_->status->setText(TextOf(kLoadingFile));
+    ui_->status->setText(common::FromUnit(kLoadingFile));
     const QString path = ui_->filepath->text();
     LoadedFile loaded = firmware::LoadSRecordFile(QFile::encodeName(path).toStdString());
     if (loaded.outcome == LoadOutcome::ReadError)
@@ -131,7 +127,7 @@ void TProgramForm::LoadSRecordFile()
     ShowFileDetails(loaded, path.isEmpty());
     records_ = std::make_shared<const RecordList>(std::move(loaded.records));
     SetRecordCount(records_->size());
-    ui_->status->setText(TextOf(LoadStatusText(records_->size(), path.isEmpty())));
+    ui_->status->setText(common::FromUnit(LoadStatusText(records_->size(), path.isEmpty())));
 }
 
 // The bar's maximum is the record count, and a new file starts it empty. With nothing loaded it
@@ -147,7 +143,7 @@ void TProgramForm::ShowFileDetails(const LoadedFile& loaded, bool pathEmpty)
     if (loaded.outcome == LoadOutcome::Loaded)
         ui_->fileDetails->setText(QString::fromStdString(DetailsText(DescribeFirmware(loaded.records))));
     else
-        ui_->fileDetails->setText(pathEmpty ? QString() : TextOf(LoadProblemText(loaded.problem)));
+        ui_->fileDetails->setText(pathEmpty ? QString() : common::FromUnit(LoadProblemText(loaded.problem)));
 }
 
 // Shown once the event loop runs, so that at start-up the box comes after the main window, over it.
@@ -162,7 +158,7 @@ void TProgramForm::ShowReadError()
     QTimer::singleShot(0, this, [this] {
         readErrorPosted_ = false;
         QWidget* over = isVisible() || !parentWidget() ? this : parentWidget()->window();
-        readErrorBox_ = app::ShowErrorBox(over, QStringLiteral("Read Error (#100)"), QStringLiteral("ERROR"));
+        readErrorBox_ = common::ShowErrorBox(over, QStringLiteral("Read Error (#100)"), QStringLiteral("ERROR"));
     });
 }
 
@@ -187,7 +183,7 @@ void TProgramForm::PickAndLoad()
     StopThread();  // the new file must not replace the records under a running download
     ui_->filepath->setText(*picked);
     if (!settings::SaveFilePath(*picked))
-        app::ShowErrorBox(nullptr, QStringLiteral("Altered Values Not Set"), QStringLiteral("CS_ERROR"));
+        common::ShowErrorBox(nullptr, QStringLiteral("Altered Values Not Set"), QStringLiteral("CS_ERROR"));
     LoadSRecordFile();
 }
 
@@ -308,7 +304,7 @@ void TProgramForm::SetConnectEnabled(bool enabled)
 void TProgramForm::ShowStatus(std::string_view message)
 {
     QMetaObject::invokeMethod(
-        this, [this, text = TextOf(message)] { ui_->status->setText(text); }, Qt::QueuedConnection);
+        this, [this, text = common::FromUnit(message)] { ui_->status->setText(text); }, Qt::QueuedConnection);
 }
 
 void TProgramForm::ShowProgress()
@@ -375,7 +371,7 @@ void TProgramForm::ReportPortProblem(std::optional<link::OpenFailure> failure)
             const std::string why =
                 failure ? link::DescribeOpenFailure(*failure, runPortName_, runDevice_.value_or(""), line_.lineRate)
                         : link::DescribeUnmappedPort(runPortName_);
-            app::ShowErrorBox(this, QString::fromStdString(why), QStringLiteral("Program"));
+            common::ShowErrorBox(this, QString::fromStdString(why), QStringLiteral("Program"));
         },
         Qt::QueuedConnection);
 }
@@ -385,7 +381,7 @@ void TProgramForm::ReportLineLost()
     QMetaObject::invokeMethod(
         this,
         [this] {
-            app::ShowErrorBox(this,
+            common::ShowErrorBox(this,
                               QStringLiteral("The device of %1 (%2) went away during the download: check "
                                              "the cable or the USB adapter, then program again.")
                                   .arg(QString::fromStdString(runPortName_), QString::fromStdString(runDevice_.value_or(""))),

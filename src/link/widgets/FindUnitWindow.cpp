@@ -13,7 +13,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include "app/ActionGate.h"
+#include "common/widgets/ActionGate.h"
 #include "link/widgets/LinkController.h"
 
 namespace qz5::link {
@@ -72,7 +72,7 @@ private:
 };
 
 FindUnitWindow::FindUnitWindow(QWidget& window, QMenu& fileMenu, QAction& entryBefore, const LinkControls& controls,
-                               app::ActionGate& gate, LinkController& link)
+                               common::ActionGate& gate, LinkController& link)
     : QDialog(&window),
       controls_(controls),
       gate_(gate),

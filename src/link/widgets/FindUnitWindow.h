@@ -15,7 +15,7 @@ class QProgressBar;
 class QPushButton;
 class QTreeWidget;
 
-namespace qz5::app {
+namespace qz5::common {
 class ActionGate;
 }
 
@@ -31,7 +31,7 @@ class FindUnitWindow : public QDialog {
 public:
     // The window belongs to `window`; its menu entry goes into `fileMenu` before `entryBefore`.
     FindUnitWindow(QWidget& window, QMenu& fileMenu, QAction& entryBefore, const LinkControls& controls,
-                   app::ActionGate& gate, LinkController& link);
+                   common::ActionGate& gate, LinkController& link);
     ~FindUnitWindow() override;
 
     // Shows the window and scans these ports at these rates (the menu entry: every mapped port at
@@ -55,7 +55,7 @@ private:
     void ShowConnectState();
 
     const LinkControls controls_;
-    app::ActionGate& gate_;
+    common::ActionGate& gate_;
     LinkController& link_;
     QLabel* trying_;
     QProgressBar* progress_;

@@ -9,17 +9,18 @@
 #include <QThread>
 #include <QTimer>
 
-#include "app/ActionGate.h"
-#include "app/ErrorBox.h"
-#include "app/OutputPane.h"
-#include "app/UnitText.h"
+#include "common/widgets/ActionGate.h"
+#include "common/widgets/EnterKey.h"
+#include "common/widgets/ErrorBox.h"
+#include "common/widgets/OutputPane.h"
+#include "common/widgets/UnitText.h"
 #include "link/PortMap.h"
 #include "link/widgets/StatusReason.h"
 #include "settings/SettingsStore.h"
 
 namespace qz5::link {
 
-using app::FromUnit;
+using common::FromUnit;
 
 namespace {
 
@@ -31,15 +32,12 @@ constexpr int kReceivedTakeDelayMs = 50;
 
 bool IsEnter(QEvent* event)
 {
-    if (event->type() != QEvent::KeyPress)
-        return false;
-    const int key = static_cast<QKeyEvent*>(event)->key();
-    return key == Qt::Key_Return || key == Qt::Key_Enter;
+    return event->type() == QEvent::KeyPress && common::IsEnter(static_cast<QKeyEvent*>(event)->key());
 }
 
 }  // namespace
 
-LinkController::LinkController(const LinkControls& controls, app::OutputPane& output, app::ActionGate& gate,
+LinkController::LinkController(const LinkControls& controls, common::OutputPane& output, common::ActionGate& gate,
                                ConnectionLook& look, ReportWindow& report)
     : QObject(nullptr),
       controls_(controls),
@@ -139,7 +137,7 @@ void LinkController::RememberSelectedSerial()
     // addresses the commands to the box's text.
     const bool unaddressed = box->currentIndex() == 0 && box->currentText() == box->itemText(0);
     link_->SetUnitAddress(unaddressed ? std::nullopt
-                                      : std::optional<std::string>(box->currentText().toLatin1().toStdString()));
+                                      : std::optional<std::string>(common::ToUnit(box->currentText())));
 }
 
 void LinkController::SetStatus(const QString& text)
@@ -276,7 +274,7 @@ void LinkController::ShowUnableToConnect(const ConnectProblem& problem)
         SetStatus(QStringLiteral("Unable To Connect"));
         reason_->Show(why);
         if (problem.mustActElsewhere)
-            app::ShowErrorBox(controls_.connect->window(), why, QStringLiteral("Unable To Connect"));
+            common::ShowErrorBox(controls_.connect->window(), why, QStringLiteral("Unable To Connect"));
         AppendOwnLine(why);
         look_.SetConnectedControls(false);
         SetConnectCaption(QStringLiteral("&Connect"));

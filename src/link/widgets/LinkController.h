@@ -14,10 +14,10 @@
 #include "link/widgets/LinkWindow.h"
 #include "link/widgets/TransactionRunner.h"
 
-namespace qz5::app {
+namespace qz5::common {
 class ActionGate;
 class OutputPane;
-}  // namespace qz5::app
+}  // namespace qz5::common
 
 namespace qz5::link {
 
@@ -30,7 +30,7 @@ class StatusReason;
 class LinkController : public QObject, private LinkView, private ConnectView {
     Q_OBJECT
 public:
-    LinkController(const LinkControls& controls, app::OutputPane& output, app::ActionGate& gate,
+    LinkController(const LinkControls& controls, common::OutputPane& output, common::ActionGate& gate,
                    ConnectionLook& look, ReportWindow& report);
     ~LinkController() override;
 
@@ -95,8 +95,8 @@ private:
     void MarkDisconnected() override;
 
     const LinkControls controls_;
-    app::OutputPane& output_;
-    app::ActionGate& gate_;
+    common::OutputPane& output_;
+    common::ActionGate& gate_;
     ConnectionLook& look_;
     ReportWindow& report_;
     ReceivedHandOver received_;

@@ -8,10 +8,10 @@
 #include <QPointer>
 #include <sstream>
 
-#include "app/ErrorBox.h"
+#include "common/widgets/ErrorBox.h"
 #include "link/Link.h"
 #include "link/SessionLogFile.h"
-#include "settings/WholeFile.h"
+#include "common/WholeFile.h"
 
 namespace qz5::link {
 
@@ -59,9 +59,9 @@ bool SessionLogMenu::SaveTo(const QString& path)
 {
     std::ostringstream text;
     link_.Log().Write(text);
-    const auto failure = settings::WriteFileWhole(path.toStdString(), text.str());
+    const auto failure = common::WriteFileWhole(path.toStdString(), text.str());
     if (failure)
-        app::ShowErrorBox(&window_, tr("Unable to save the session log to %1: %2").arg(path, QString::fromStdString(*failure)));
+        common::ShowErrorBox(&window_, tr("Unable to save the session log to %1: %2").arg(path, QString::fromStdString(*failure)));
     return !failure;
 }
 
@@ -93,7 +93,7 @@ bool SessionLogMenu::StartLoggingTo(const QString& path)
     std::string why;
     auto file = SessionLogFile::Open(path.toStdString(), failed, why);
     if (!file) {
-        app::ShowErrorBox(&window_, QString::fromStdString(why));
+        common::ShowErrorBox(&window_, QString::fromStdString(why));
         return false;
     }
     link_.Log().LogToFile(std::move(file));
@@ -112,7 +112,7 @@ void SessionLogMenu::StopLogging()
 void SessionLogMenu::LoggingFailed(const QString& why)
 {
     StopLogging();
-    app::ShowErrorBox(&window_, why);
+    common::ShowErrorBox(&window_, why);
 }
 
 void SessionLogMenu::ShowLoggingState()

@@ -3,12 +3,12 @@
 #include <QCoreApplication>
 #include <QThread>
 
-#include "app/ActionGate.h"
+#include "common/widgets/ActionGate.h"
 #include "link/Link.h"
 
 namespace qz5::link {
 
-TransactionRunner::TransactionRunner(Link& link, ConnectView& window, app::ActionGate& gate)
+TransactionRunner::TransactionRunner(Link& link, ConnectView& window, common::ActionGate& gate)
     : link_(link), window_(window), gate_(gate)
 {
 }

@@ -3,7 +3,7 @@
 #include <QObject>
 #include <functional>
 
-namespace qz5::app {
+namespace qz5::common {
 class ActionGate;
 }
 
@@ -23,7 +23,7 @@ public:
     // A sequence, given the link and the window side of the link's sequences.
     using Job = std::function<void(Link&, ConnectView&)>;
 
-    TransactionRunner(Link& link, ConnectView& window, app::ActionGate& gate);
+    TransactionRunner(Link& link, ConnectView& window, common::ActionGate& gate);
 
     // Runs `job` only when the window's gate lets an action run (no other sequence is under way).
     void RunTransaction(Job job);
@@ -43,7 +43,7 @@ signals:
 private:
     Link& link_;
     ConnectView& window_;
-    app::ActionGate& gate_;
+    common::ActionGate& gate_;
 };
 
 }  // namespace qz5::link

@@ -4,10 +4,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "app/ActionGate.h"
-#include "app/ErrorBox.h"
-#include "app/OutputPane.h"
-#include "app/UnitText.h"
+#include "common/widgets/ActionGate.h"
+#include "common/widgets/ErrorBox.h"
+#include "common/widgets/OutputPane.h"
+#include "common/widgets/UnitText.h"
 #include "forms/TabPages.h"
 #include "link/Link.h"
 #include "link/widgets/TransactionRunner.h"
@@ -30,29 +30,29 @@ using ClockBoxes = std::array<QLineEdit*, kClockFieldCount>;
 // page object, so a read under way never outlives what it uses.
 class WindowClockView : public ClockView {
 public:
-    WindowClockView(const ClockBoxes& boxes, app::OutputPane& output, link::TransactionRunner& runner)
+    WindowClockView(const ClockBoxes& boxes, common::OutputPane& output, link::TransactionRunner& runner)
         : boxes_(boxes), output_(output), runner_(runner)
     {
     }
 
     void FillClockBox(ClockField field, const std::string& text) override
     {
-        runner_.RunOnWindow([&] { boxes_[static_cast<std::size_t>(field)]->setText(app::FromUnit(text)); });
+        runner_.RunOnWindow([&] { boxes_[static_cast<std::size_t>(field)]->setText(common::FromUnit(text)); });
     }
     void AppendOutputLine(const std::string& line) override
     {
-        runner_.RunOnWindow([&] { output_.AppendLine(app::FromUnit(line)); });
+        runner_.RunOnWindow([&] { output_.AppendLine(common::FromUnit(line)); });
     }
 
 private:
     ClockBoxes boxes_;
-    app::OutputPane& output_;
+    common::OutputPane& output_;
     link::TransactionRunner& runner_;
 };
 
 }  // namespace
 
-ClockPage::ClockPage(const Page& page, app::ActionGate& gate, app::OutputPane& output, link::Link& link,
+ClockPage::ClockPage(const Page& page, common::ActionGate& gate, common::OutputPane& output, link::Link& link,
                      link::TransactionRunner& runner)
     : page_(page),
       boxes_{page.ui().Date_Year, page.ui().Date_Mon, page.ui().Date_Day,
@@ -82,10 +82,10 @@ void ClockPage::SetDateClick()
 {
     ClockTexts texts;
     for (std::size_t field = 0; field < kClockFieldCount; ++field)
-        texts[field] = boxes_[field]->text().toLatin1().toStdString();
+        texts[field] = common::ToUnit(boxes_[field]->text());
     const SetClockCommand command = MakeSetClockCommand(texts);
     if (command.error)
-        app::ShowErrorBox(page_.window(), app::FromUnit(*command.error));
+        common::ShowErrorBox(page_.window(), common::FromUnit(*command.error));
     else if (command.line)
         link_.SendDeviceCommand(*command.line);
 }

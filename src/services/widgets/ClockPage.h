@@ -14,7 +14,7 @@ template <typename Form>
 class TabPage;
 }
 
-namespace qz5::app {
+namespace qz5::common {
 class ActionGate;
 class OutputPane;
 }
@@ -33,7 +33,7 @@ public:
     using Page = forms::TabPage<Ui::TimeDatePage>;
 
     // Commands go out through `link`; the clock read runs through `runner`.
-    ClockPage(const Page& page, app::ActionGate& gate, app::OutputPane& output, link::Link& link,
+    ClockPage(const Page& page, common::ActionGate& gate, common::OutputPane& output, link::Link& link,
               link::TransactionRunner& runner);
 
     void GetPCDateClick();
@@ -45,7 +45,7 @@ private:
     const Page& page_;
     // In the order of the clock's fields.
     std::array<QLineEdit*, kClockFieldCount> boxes_;
-    app::OutputPane& output_;
+    common::OutputPane& output_;
     link::Link& link_;
     link::TransactionRunner& runner_;
 };

@@ -1,5 +1,7 @@
 #include "services/widgets/ConsoleHistory.h"
 
+#include "common/widgets/UnitText.h"
+
 #include <QKeyEvent>
 #include <QLineEdit>
 
@@ -9,7 +11,7 @@ ConsoleHistory::ConsoleHistory(QLineEdit& console) : console_(console)
 {
     console_.installEventFilter(this);
     connect(&console_, &QLineEdit::returnPressed, this,
-            [this] { history_.Record(console_.text().toLatin1().toStdString()); });
+            [this] { history_.Record(common::ToUnit(console_.text())); });
 }
 
 bool ConsoleHistory::eventFilter(QObject* watched, QEvent* event)
@@ -17,7 +19,7 @@ bool ConsoleHistory::eventFilter(QObject* watched, QEvent* event)
     if (watched == &console_ && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_Up && key->modifiers() == Qt::NoModifier) {
-            Show(history_.Older(console_.text().toLatin1().toStdString()));
+            Show(history_.Older(common::ToUnit(console_.text())));
             return true;
         }
         if (key->key() == Qt::Key_Down && key->modifiers() == Qt::NoModifier) {
@@ -31,7 +33,7 @@ bool ConsoleHistory::eventFilter(QObject* watched, QEvent* event)
 void ConsoleHistory::Show(const std::optional<std::string>& command)
 {
     if (command)
-        console_.setText(QString::fromLatin1(command->data(), static_cast<qsizetype>(command->size())));
+        console_.setText(common::FromUnit(*command));
 }
 
 }  // namespace qz5::services

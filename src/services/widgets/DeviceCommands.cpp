@@ -5,9 +5,9 @@
 #include <QPushButton>
 #include <chrono>
 
-#include "app/ActionGate.h"
-#include "app/ErrorBox.h"
-#include "app/UnitText.h"
+#include "common/widgets/ActionGate.h"
+#include "common/widgets/ErrorBox.h"
+#include "common/widgets/UnitText.h"
 #include "forms/TabPages.h"
 #include "link/Link.h"
 #include "link/widgets/TransactionRunner.h"
@@ -23,14 +23,9 @@ using namespace std::chrono_literals;
 
 constexpr auto kLogTestPeriod = 1000ms;
 
-std::string Latin1(const QString& text)
-{
-    return text.toLatin1().toStdString();
-}
-
 }  // namespace
 
-DeviceCommands::DeviceCommands(const DeviceCommandControls& controls, app::ActionGate& gate,
+DeviceCommands::DeviceCommands(const DeviceCommandControls& controls, common::ActionGate& gate,
                                const settings::AccessFlags& access, link::Link& link,
                                link::TransactionRunner& runner)
     : controls_(controls), access_(access), link_(link), runner_(runner)
@@ -45,7 +40,7 @@ DeviceCommands::DeviceCommands(const DeviceCommandControls& controls, app::Actio
 }
 
 // Each button sends its line and waits for nothing; the answer reaches the Output pane.
-void DeviceCommands::ConnectOneLineButtons(app::ActionGate& gate)
+void DeviceCommands::ConnectOneLineButtons(common::ActionGate& gate)
 {
     const forms::TabPages& pages = controls_.pages;
     const Ui::LogsPage& logs = pages.logs->ui();
@@ -79,16 +74,16 @@ void DeviceCommands::LogTestRepeatClick(bool ticked)
 
 void DeviceCommands::SendCommandKeyPress()
 {
-    Send(Latin1(controls_.pages.debug->ui().SendCommand->text()) + "\r");
+    Send(common::ToUnit(controls_.pages.debug->ui().SendCommand->text()) + "\r");
 }
 
 void DeviceCommands::SerialNumKeyPress()
 {
     QLineEdit& box = controls_.serialNumber;
-    const std::string typed = Latin1(box.text());
+    const std::string typed = common::ToUnit(box.text());
     const auto command = SerialNumberCommand(typed);
     if (!command) {
-        app::ShowErrorBox(box.window(), app::FromUnit(InvalidIntegerMessage(typed)));
+        common::ShowErrorBox(box.window(), common::FromUnit(InvalidIntegerMessage(typed)));
         return;
     }
     Send(*command);
@@ -97,14 +92,14 @@ void DeviceCommands::SerialNumKeyPress()
 
 void DeviceCommands::ClearFlashClick()
 {
-    const FlashClearRequest request{SerialNumberToRestore(Latin1(controls_.serialNumber.text())),
+    const FlashClearRequest request{SerialNumberToRestore(common::ToUnit(controls_.serialNumber.text())),
                                     access_.fullAccess, access_.debugAccess};
     // The sequence holds nothing of this object, so it never outlives what it uses.
     runner_.RunTransaction([window = controls_.serialNumber.window(), &runner = runner_,
                             request](link::Link& link, link::ConnectView& view) {
         if (ClearFlash(link, view, request) == FlashClearEnd::Rejected)
             runner.RunOnWindow([window] {
-                app::ShowErrorBox(window, tr("The unit rejected the flash clear."), tr("Clear Flash"));
+                common::ShowErrorBox(window, tr("The unit rejected the flash clear."), tr("Clear Flash"));
             });
     });
 }

@@ -7,7 +7,7 @@ class QLineEdit;
 class QPushButton;
 class QWidget;
 
-namespace qz5::app {
+namespace qz5::common {
 class ActionGate;
 }
 namespace qz5::forms {
@@ -39,7 +39,7 @@ class DeviceCommands : public QObject {
     Q_OBJECT
 public:
     // Commands go out through `link`; the flash clear runs through `runner`.
-    DeviceCommands(const DeviceCommandControls& controls, app::ActionGate& gate,
+    DeviceCommands(const DeviceCommandControls& controls, common::ActionGate& gate,
                    const settings::AccessFlags& access, link::Link& link, link::TransactionRunner& runner);
 
     void LogTestRepeatClick(bool ticked);
@@ -48,7 +48,7 @@ public:
     void ClearFlashClick();
 
 private:
-    void ConnectOneLineButtons(app::ActionGate& gate);
+    void ConnectOneLineButtons(common::ActionGate& gate);
     void Send(const std::string& line);
 
     DeviceCommandControls controls_;

@@ -4,7 +4,7 @@
 
 namespace qz5::services {
 
-DeviceServices::DeviceServices(const DeviceCommandControls& controls, app::ActionGate& gate, app::OutputPane& output,
+DeviceServices::DeviceServices(const DeviceCommandControls& controls, common::ActionGate& gate, common::OutputPane& output,
                                const settings::AccessFlags& access, link::Link& link,
                                link::TransactionRunner& runner)
     : clock(*controls.pages.timeDate, gate, output, link, runner),

@@ -11,7 +11,7 @@ namespace qz5::services {
 // console with its history, the flash clear and the serial-number list. Made after the link and its
 // transaction runner, and gone before them.
 struct DeviceServices {
-    DeviceServices(const DeviceCommandControls& controls, app::ActionGate& gate, app::OutputPane& output,
+    DeviceServices(const DeviceCommandControls& controls, common::ActionGate& gate, common::OutputPane& output,
                    const settings::AccessFlags& access, link::Link& link, link::TransactionRunner& runner);
 
     ClockPage clock;

@@ -5,12 +5,12 @@
 #include <QListWidget>
 #include <QPushButton>
 
-#include "app/ActionGate.h"
+#include "common/widgets/ActionGate.h"
 #include "forms/TabPages.h"
 
 namespace qz5::services {
 
-SerialNumberList::SerialNumberList(const Ui::MasterPage& page, app::ActionGate& gate)
+SerialNumberList::SerialNumberList(const Ui::MasterPage& page, common::ActionGate& gate)
     : entry_(page.SerialNumEntry), selected_(page.SelectedSerial), list_(page.SerialNumList)
 {
     gate.Connect(page.AddSerialNum, &QPushButton::clicked, this, &SerialNumberList::AddSerialNumClick);

@@ -8,7 +8,7 @@ class QListWidget;
 namespace Ui {
 class MasterPage;
 }
-namespace qz5::app {
+namespace qz5::common {
 class ActionGate;
 }
 
@@ -20,7 +20,7 @@ namespace qz5::services {
 class SerialNumberList : public QObject {
     Q_OBJECT
 public:
-    SerialNumberList(const Ui::MasterPage& page, app::ActionGate& gate);
+    SerialNumberList(const Ui::MasterPage& page, common::ActionGate& gate);
 
     void AddSerialNumClick();
     // Removes the selected number from both boxes and, in every case, goes back to "None".

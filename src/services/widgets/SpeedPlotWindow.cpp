@@ -1,6 +1,7 @@
 #include "services/widgets/SpeedPlotWindow.h"
 
-#include "app/ErrorBox.h"
+#include "common/widgets/ErrorBox.h"
+#include "common/widgets/UnitText.h"
 #include "forms/TabPages.h"
 #include "services/SpeedCsv.h"
 #include "services/SpeedReading.h"
@@ -71,7 +72,7 @@ void SpeedPlotWindow::AddLines(const QStringList& lines)
 {
     const auto now = SpeedHistory::Clock::now();
     for (const QString& line : lines) {
-        if (const auto speed = SpeedReading(line.toLatin1().toStdString()))
+        if (const auto speed = SpeedReading(common::ToUnit(line)))
             history_.Add(now, *speed);
     }
     history_.Age(now);
@@ -139,7 +140,7 @@ bool SpeedPlotWindow::ExportTo(const QString& path)
     const std::string csv = SpeedCsv(first, last, steadyNow, std::chrono::system_clock::now());
     const auto failure = WriteFileWhole(path, QByteArray::fromStdString(csv));
     if (failure)
-        app::ShowErrorBox(this, tr("Unable to export the speeds to %1: %2").arg(QDir::toNativeSeparators(path), *failure),
+        common::ShowErrorBox(this, tr("Unable to export the speeds to %1: %2").arg(QDir::toNativeSeparators(path), *failure),
                           tr("Speed Plot"));
     return !failure;
 }

@@ -18,8 +18,8 @@
 
 #include "../../settings/SettingsProfile.h"
 #include "SimulatedUnit.h"
-#include "app/ActionGate.h"
-#include "app/OutputPane.h"
+#include "common/widgets/ActionGate.h"
+#include "common/widgets/OutputPane.h"
 #include "link/widgets/LinkController.h"
 
 namespace qz5::test {
@@ -89,8 +89,8 @@ protected:
     QCheckBox* logTestRepeat = new QCheckBox(&frame);
     QStatusBar* statusBar = new QStatusBar(&frame);
     QPlainTextEdit* pane = new QPlainTextEdit(&frame);
-    app::OutputPane output{pane};
-    app::ActionGate gate{frame, {}};
+    common::OutputPane output{pane};
+    common::ActionGate gate{frame, {}};
     RecordedWindow window;
     std::unique_ptr<link::LinkController> controller;
 };

@@ -3,7 +3,7 @@
 #include <QListWidget>
 
 #include "ServicesFixture.h"
-#include "app/ActionGate.h"
+#include "common/widgets/ActionGate.h"
 #include "forms/TabPages.h"
 #include "services/widgets/SerialNumberList.h"
 
@@ -134,7 +134,7 @@ TEST_F(SerialNumberList, ChoiceSurvivesADisconnectAndTheControlsFollowTheLink)
 TEST(SerialNumberListPage, WorksWithoutTheMainWindow)
 {
     forms::TabPage<Ui::MasterPage> page;
-    app::ActionGate gate(page, {});
+    common::ActionGate gate(page, {});
     services::SerialNumberList serials(page.ui(), gate);
     const Ui::MasterPage& form = page.ui();
     // The form leaves them disabled until a link is open.

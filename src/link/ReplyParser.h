@@ -3,8 +3,10 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
-namespace qz5::config {
+namespace qz5::link {
 
 // Receives the classified lines of a reply, in the order of the lines.
 class ReplySink {
@@ -24,4 +26,18 @@ public:
 // have room for length + 1 bytes.
 std::size_t ParseReply(char* buffer, std::size_t length, ReplySink& sink);
 
-}  // namespace qz5::config
+using ReportPairs = std::vector<std::pair<std::string, std::string>>;
+
+// The key/value lines of one answer of the unit, in order, cut as the query cuts them.
+ReportPairs PairsOfAnswer(std::string_view answer);
+
+// The value of a key (compared in lower case) in a report, or nothing.
+const std::string* ValueOf(const ReportPairs& pairs, std::string_view lowerCaseKey);
+
+// The product code an identity answer gives, or the empty text.
+std::string ProductCodeOf(std::string_view identity);
+
+// The serial number an identity answer gives, or the empty text.
+std::string SerialNumberOf(std::string_view identity);
+
+}  // namespace qz5::link

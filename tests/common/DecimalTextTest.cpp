@@ -1,13 +1,14 @@
-#include "config/DecimalText.h"
+#include "common/DecimalText.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
-namespace qz5::config {
+namespace qz5::common {
 namespace {
 
 TEST(ReadWholeNumber, AcceptsBlanksSignAndDigitsWithinThirtyTwoBits)
@@ -180,5 +181,35 @@ TEST(FormatDecimalText, KeepsAsManyDecimalsAsAsked)
     EXPECT_EQ(FormatDecimalText("1.23456", 0, 0.0).text, "1");
 }
 
+TEST(GeneralNumberText, FifteenDigitsWithoutTrailingZerosFixedUnlessTinyOrHuge)
+{
+    const std::vector<std::pair<double, std::string>> cases = {
+        {0, "0"},          {1, "1"},          {0.5, "0.5"},       {-2.25, "-2.25"},
+        {100, "100"},      {0.00001, "0.00001"}, {0.000001, "1E-6"}, {123456789012345.0, "123456789012345"},
+        {1e15, "1E15"},    {1.5e20, "1.5E20"}, {static_cast<double>(0.9F), "0.899999976158142"},
+    };
+    for (const auto& [value, text] : cases)
+        EXPECT_EQ(GeneralNumberText(value), text) << value;
+}
+
+TEST(ParseDecimalText, ReadsWholeOrPointedTextsInSinglePrecision)
+{
+    struct Case {
+        std::string text;
+        float value;
+    };
+    const std::vector<Case> cases = {
+        {"55.5", 55.5F}, {"7", 7.0F},     {"", 200.0F},     {"-589", 200.0F}, {"-567.5", 200.0F},
+        {"1.-567", 200.0F}, {".5", 200.0F}, {"5.", 200.0F}, {" -3.5", -3.5F}, {"12.5\r9", 12.5F},
+        {"1.5 ", 200.0F}, {"abc", 200.0F}, {"0.9", 0.9F},
+    };
+    for (const Case& c : cases) {
+        const ParsedDecimal parsed = ParseDecimalText(c.text, 200.0F);
+        EXPECT_EQ(parsed.value, c.value) << c.text;
+        EXPECT_FALSE(parsed.error) << c.text;
+    }
+    EXPECT_EQ(ParseDecimalText("1. 5", 0).error, "'1. 5' is not a valid floating point value");
+}
+
 }  // namespace
-}  // namespace qz5::config
+}  // namespace qz5::common

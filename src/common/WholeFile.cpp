@@ -1,7 +1,7 @@
 // WriteFileWhole and ReadSmallFile on POSIX systems.
 #ifndef _WIN32
 
-#include "settings/WholeFile.h"
+#include "common/WholeFile.h"
 
 #include <cerrno>
 #include <climits>
@@ -12,7 +12,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace qz5::settings {
+namespace qz5::common {
 
 namespace {
 
@@ -199,6 +199,6 @@ std::variant<std::string, ReadFailure> ReadSmallFile(const std::string& path, st
     return content;
 }
 
-}  // namespace qz5::settings
+}  // namespace qz5::common
 
 #endif

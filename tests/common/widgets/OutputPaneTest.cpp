@@ -1,4 +1,4 @@
-#include "app/OutputPane.h"
+#include "common/widgets/OutputPane.h"
 
 #include <QPlainTextEdit>
 #include <QScrollBar>
@@ -6,7 +6,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 
-namespace qz5::app {
+namespace qz5::common {
 namespace {
 
 QStringList Lines(int first, int last)
@@ -108,4 +108,4 @@ TEST(OutputPane, FollowsTheTrafficUnlessScrolledBack)
 }
 
 }  // namespace
-}  // namespace qz5::app
+}  // namespace qz5::common

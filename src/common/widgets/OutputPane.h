@@ -6,7 +6,7 @@
 
 class QPlainTextEdit;
 
-namespace qz5::app {
+namespace qz5::common {
 
 // The Output pane keeps at most this many lines of the unit's traffic.
 inline constexpr int OutputLineLimit = 29;
@@ -38,4 +38,4 @@ private:
     QTimer paintTimer_;
 };
 
-}  // namespace qz5::app
+}  // namespace qz5::common

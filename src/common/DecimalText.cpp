@@ -1,4 +1,4 @@
-#include "config/DecimalText.h"
+#include "common/DecimalText.h"
 
 #include <algorithm>
 #include <array>
@@ -7,7 +7,7 @@
 #include <utility>
 #include <limits>
 
-namespace qz5::config {
+namespace qz5::common {
 namespace {
 
 // A whole text equal to -589, or a part equal to -567 on either side of the point, counts as no number.
@@ -170,9 +170,9 @@ DecimalTextResult FormatDecimalText(std::string_view text, int decimals, double 
     return {std::move(fallbackText), std::nullopt};
 }
 
-}  // namespace qz5::config
+}  // namespace qz5::common
 
-namespace qz5::config {
+namespace qz5::common {
 
 ParsedDecimal ParseDecimalText(std::string_view text, float fallback)
 {
@@ -208,4 +208,4 @@ std::string GeneralNumberText(double value)
     return (value < 0 ? "-" : "") + (scientific ? ScientificText(digits, power) : FixedText(digits, power));
 }
 
-}  // namespace qz5::config
+}  // namespace qz5::common

@@ -1,4 +1,4 @@
-#include "app/OutputPane.h"
+#include "common/widgets/OutputPane.h"
 
 #include <QPlainTextEdit>
 #include <QScrollBar>
@@ -6,7 +6,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
-namespace qz5::app {
+namespace qz5::common {
 
 namespace {
 // Short enough to read as immediate, long enough to gather a streaming unit's lines.
@@ -76,4 +76,4 @@ QString OutputPane::Text() const
     return pane_->toPlainText();
 }
 
-}  // namespace qz5::app
+}  // namespace qz5::common

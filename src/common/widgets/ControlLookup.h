@@ -4,7 +4,7 @@
 #include <QString>
 #include <QtGlobal>
 
-namespace qz5::app {
+namespace qz5::common {
 
 // The one lookup of a control by its objectName, for code that is driven by a table of names.
 // A name that the window's forms do not hold is a fault of the program, not of the user: it stops
@@ -18,4 +18,4 @@ T* FindControl(const QObject& root, const char* name)
     return control;
 }
 
-}  // namespace qz5::app
+}  // namespace qz5::common

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace qz5::config {
+namespace qz5::common {
 
 // A whole number as the unit's texts are read everywhere: optional leading blanks, an optional sign
 // and decimal digits, nothing else, within the signed 32-bit range. Anything else (the empty text
@@ -42,4 +42,4 @@ std::string FixedDecimalText(double value, int decimals);
 // with a fraction; scientific (1E-6, 1.5E20) below 0.00001 in size or from 15 digits before the point.
 std::string GeneralNumberText(double value);
 
-}  // namespace qz5::config
+}  // namespace qz5::common

@@ -1,4 +1,4 @@
-#include "config/ReplyParser.h"
+#include "link/ReplyParser.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace qz5::config {
+namespace qz5::link {
 namespace {
 
 // Writes down each call as one text, so a whole reply is checked against one list.
@@ -137,5 +137,14 @@ TEST(ReplyParser, HandsBackAFullBufferWithoutALineEnd)
     EXPECT_TRUE(parsed.restEndsWithZero);
 }
 
+TEST(ReportPairs, AnAnswerIsCutIntoPairsAsTheQueryCutsThem)
+{
+    const ReportPairs pairs = PairsOfAnswer("--------\r\nMaximum Speed:  45.0\r\nSpeed Format: KPH\n\rOK\r\nhalf: li");
+    EXPECT_EQ(pairs, (ReportPairs{{"Maximum Speed", "45.0"}, {"Speed Format", "KPH"}}));
+    ASSERT_NE(ValueOf(pairs, "speed format"), nullptr);
+    EXPECT_EQ(*ValueOf(pairs, "speed format"), "KPH");
+    EXPECT_EQ(ValueOf(pairs, "half"), nullptr);
+}
+
 }  // namespace
-}  // namespace qz5::config
+}  // namespace qz5::link

@@ -1,4 +1,4 @@
-#include "app/ActionGate.h"
+#include "common/widgets/ActionGate.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-namespace qz5::app {
+namespace qz5::common {
 
 namespace {
 
@@ -202,4 +202,4 @@ void ActionGate::HoldOffClick(QAbstractButton& button, QEvent* event)
     PutBack(button, buttons, checked);
 }
 
-}  // namespace qz5::app
+}  // namespace qz5::common

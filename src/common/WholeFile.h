@@ -6,7 +6,7 @@
 #include <string_view>
 #include <variant>
 
-namespace qz5::settings {
+namespace qz5::common {
 
 // Every file the program writes goes through WriteFileWhole: the content goes into a new file
 // beside the target, is flushed to the disk and checked at every step, and only then takes the
@@ -29,4 +29,4 @@ struct ReadFailure {
 };
 std::variant<std::string, ReadFailure> ReadSmallFile(const std::string& path, std::size_t maxBytes);
 
-}  // namespace qz5::settings
+}  // namespace qz5::common

@@ -9,7 +9,7 @@ class QAbstractButton;
 class QAction;
 class QActionGroup;
 
-namespace qz5::app {
+namespace qz5::common {
 
 // Decides in one place whether an action of the main window's controls may run now, and makes
 // every path ask: mouse, keyboard, an accessibility press, a queued call, a timer.
@@ -84,4 +84,4 @@ private:
     std::function<void()> afterSequence_;
 };
 
-}  // namespace qz5::app
+}  // namespace qz5::common

@@ -1,10 +1,12 @@
-#include "config/ReplyParser.h"
+#include "link/ReplyParser.h"
 
 #include <cstring>
 #include <optional>
 #include <string_view>
 
-namespace qz5::config {
+#include "common/LowerCase.h"
+
+namespace qz5::link {
 namespace {
 
 struct LineEnd {
@@ -70,4 +72,51 @@ std::size_t ParseReply(char* buffer, std::size_t length, ReplySink& sink)
     return rest.size();
 }
 
-}  // namespace qz5::config
+namespace {
+
+class PairCollector : public ReplySink {
+public:
+    void KeyValue(const std::string& key, const std::string& value) override { pairs.emplace_back(key, value); }
+    void CopyrightLine(const std::string&) override {}
+    void UnrecognisedLine(const std::string&) override {}
+
+    ReportPairs pairs;
+};
+
+std::string IdentityValue(std::string_view identity, std::string_view lowerCaseKey)
+{
+    const ReportPairs pairs = PairsOfAnswer(identity);
+    const std::string* value = ValueOf(pairs, lowerCaseKey);
+    return value ? *value : std::string();
+}
+
+}  // namespace
+
+ReportPairs PairsOfAnswer(std::string_view answer)
+{
+    std::string buffer(answer);
+    buffer.push_back('\0');
+    PairCollector collector;
+    ParseReply(buffer.data(), answer.size(), collector);
+    return std::move(collector.pairs);
+}
+
+const std::string* ValueOf(const ReportPairs& pairs, std::string_view lowerCaseKey)
+{
+    for (const auto& [key, value] : pairs)
+        if (common::LowerCase(key) == lowerCaseKey)
+            return &value;
+    return nullptr;
+}
+
+std::string ProductCodeOf(std::string_view identity)
+{
+    return IdentityValue(identity, "product code");
+}
+
+std::string SerialNumberOf(std::string_view identity)
+{
+    return IdentityValue(identity, "serial number");
+}
+
+}  // namespace qz5::link

@@ -1,8 +1,8 @@
-#include "app/ErrorBox.h"
+#include "common/widgets/ErrorBox.h"
 
 #include <QMessageBox>
 
-namespace qz5::app {
+namespace qz5::common {
 
 QMessageBox* ShowErrorBox(QWidget* parent, const QString& text, const QString& title)
 {
@@ -14,4 +14,4 @@ QMessageBox* ShowErrorBox(QWidget* parent, const QString& text, const QString& t
     return box;
 }
 
-}  // namespace qz5::app
+}  // namespace qz5::common

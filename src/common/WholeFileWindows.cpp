@@ -2,12 +2,12 @@
 // reasons the system gives. Paths are UTF-8.
 #ifdef _WIN32
 
-#include "settings/WholeFile.h"
+#include "common/WholeFile.h"
 
 #include <algorithm>
 #include <windows.h>
 
-namespace qz5::settings {
+namespace qz5::common {
 
 namespace {
 
@@ -114,6 +114,6 @@ std::variant<std::string, ReadFailure> ReadSmallFile(const std::string& path, st
     return content;
 }
 
-}  // namespace qz5::settings
+}  // namespace qz5::common
 
 #endif

@@ -1,4 +1,4 @@
-#include "settings/WholeFile.h"
+#include "common/WholeFile.h"
 
 #include "FullDisk.h"
 
@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-namespace qz5::settings {
+namespace qz5::common {
 namespace {
 
 std::string Content(const std::string& path)
@@ -131,4 +131,4 @@ TEST_F(WholeFileTest, ReadingRefusesWhatIsTooLargeOrNoFileAndSaysWhatIsMissing)
 }
 
 }  // namespace
-}  // namespace qz5::settings
+}  // namespace qz5::common
