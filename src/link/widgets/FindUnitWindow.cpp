@@ -104,13 +104,13 @@ FindUnitWindow::FindUnitWindow(QWidget& window, QMenu& fileMenu, QAction& entryB
                             static_cast<QWidget*>(buttons)})
         layout->addWidget(widget);
 
-    auto* entry = new QAction(tr("&Find Unit..."), this);
-    entry->setObjectName(QStringLiteral("FindUnit1"));
-    fileMenu.insertAction(&entryBefore, entry);
+    entry_ = new QAction(tr("&Find Unit..."), this);
+    entry_->setObjectName(QStringLiteral("FindUnit1"));
+    fileMenu.insertAction(&entryBefore, entry_);
     // Port is usable exactly while no link is open or opening: so is the scan.
     controls_.port->installEventFilter(this);
-    entry->setEnabled(controls_.port->isEnabled());
-    gate_.Connect(entry, &QAction::triggered, this, &FindUnitWindow::FindUnitClick);
+    entry_->setEnabled(controls_.port->isEnabled());
+    gate_.Connect(entry_, &QAction::triggered, this, &FindUnitWindow::FindUnitClick);
     connect(cancel_, &QPushButton::clicked, this, &FindUnitWindow::CancelClick);
     connect(connect_, &QPushButton::clicked, this, &FindUnitWindow::ConnectClick);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::hide);
@@ -164,7 +164,7 @@ void FindUnitWindow::hideEvent(QHideEvent* event)
 bool FindUnitWindow::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::EnabledChange)
-        findChild<QAction*>(QStringLiteral("FindUnit1"))->setEnabled(static_cast<QWidget*>(watched)->isEnabled());
+        entry_->setEnabled(static_cast<QWidget*>(watched)->isEnabled());
     return QDialog::eventFilter(watched, event);
 }
 

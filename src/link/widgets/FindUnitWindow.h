@@ -62,6 +62,7 @@ private:
     QTreeWidget* units_;
     QPushButton* cancel_;
     QPushButton* connect_;
+    QAction* entry_ = nullptr;  // File > Find Unit...
     int scan_ = 0;  // the number of the latest scan: what an earlier one still posts is dropped
     bool scanning_ = false;
     bool cancelled_ = false;
