@@ -59,11 +59,12 @@ link::LinkControls LinkControlsOf(const TForm1& window)
             controls.Status};
 }
 
-std::unique_ptr<link::LinkController> MakeLinkController(TForm1& window)
+std::unique_ptr<link::LinkController> MakeLinkController(TForm1& window, link::PortOpener openPort,
+                                                         link::Clock& clock)
 {
     auto* around = new WindowAroundLink(window);
     auto controller = std::make_unique<link::LinkController>(LinkControlsOf(window), window.Output(), window.Gate(),
-                                                             *around, *around);
+                                                             *around, *around, std::move(openPort), clock);
     // The window outlives the controller: once it has gone, nothing is sent and no query runs.
     const QPointer<link::LinkController> link(controller.get());
     window.SetCommandSender([link](const std::string& line) {

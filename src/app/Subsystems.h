@@ -8,6 +8,9 @@
 
 #include <memory>
 
+#include "link/Clock.h"
+#include "link/Port.h"
+
 class TForm1;
 namespace qz5::config {
 class BackupMenu;
@@ -34,8 +37,11 @@ link::LinkControls LinkControlsOf(const TForm1& window);
 
 // The link controller of the main window, made from the window's link controls, its Output pane,
 // its gate and the window around them. While it lives, the window's command sender and the queries
-// of its settings controls go through it.
-std::unique_ptr<link::LinkController> MakeLinkController(TForm1& window);
+// of its settings controls go through it. Its link opens ports through `openPort` and pauses on
+// `clock` (a test's scripted unit and clock).
+std::unique_ptr<link::LinkController> MakeLinkController(TForm1& window,
+                                                         link::PortOpener openPort = link::SerialPortOpener(),
+                                                         link::Clock& clock = link::SteadyClock());
 
 // The File menu's link entries, owned by the window.
 link::SessionLogMenu* AttachSessionLogMenu(TForm1& window, link::Link& link);

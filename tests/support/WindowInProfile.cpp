@@ -25,11 +25,11 @@ void WindowInProfile::WriteProfile(const std::string& device, const QByteArray& 
                                    settings + "\n[ports]\nCOM1=" + QByteArray::fromStdString(device) + "\n");
 }
 
-void WindowInProfile::MakeWindow()
+void WindowInProfile::MakeWindow(link::Clock& clock)
 {
     CloseWindow();
     window = std::make_unique<TForm1>();
-    controller = app::MakeLinkController(*window);
+    controller = app::MakeLinkController(*window, link::SerialPortOpener(), clock);
 }
 
 void WindowInProfile::CloseWindow()

@@ -26,8 +26,8 @@ protected:
 
     // The user's settings file holds `settings` and maps COM1 to `device`.
     void WriteProfile(const std::string& device, const QByteArray& settings = "baud=115200\n");
-    // The window and its controller, made anew in the profile.
-    void MakeWindow();
+    // The window and its controller, made anew in the profile; the link pauses on `clock`.
+    void MakeWindow(link::Clock& clock = link::SteadyClock());
     void CloseWindow();
 
     QTemporaryDir profile;

@@ -38,7 +38,7 @@ bool IsEnter(QEvent* event)
 }  // namespace
 
 LinkController::LinkController(const LinkControls& controls, common::OutputPane& output, common::ActionGate& gate,
-                               ConnectionLook& look, ReportWindow& report)
+                               ConnectionLook& look, ReportWindow& report, PortOpener openPort, Clock& clock)
     : QObject(nullptr),
       controls_(controls),
       output_(output),
@@ -47,7 +47,7 @@ LinkController::LinkController(const LinkControls& controls, common::OutputPane&
       report_(report),
       received_(kReceivedBacklogBytes),
       reason_(new StatusReason(*controls.statusBar)),
-      link_(std::make_unique<Link>(static_cast<LinkView&>(*this))),
+      link_(std::make_unique<Link>(static_cast<LinkView&>(*this), std::move(openPort), clock)),
       runner_(*link_, static_cast<ConnectView&>(*this), gate)
 {
     connect(controls_.connect, &QPushButton::clicked, this, &LinkController::ConnectClick);

@@ -26,12 +26,14 @@ class StatusReason;
 // Connects the window's link controls to the link: the Connect button (and Enter in Baud), Get
 // Info, the receive thread's text, the selected serial number and the window side of the link's
 // sequences (the status, the connected look, the report). Its sequences, and those of the other
-// subsystems, go through its transaction runner.
+// subsystems, go through its transaction runner. Its link opens ports through `openPort` and
+// pauses on `clock`: a test can run the window against a scripted unit or record the pauses.
 class LinkController : public QObject, private LinkView, private ConnectView {
     Q_OBJECT
 public:
     LinkController(const LinkControls& controls, common::OutputPane& output, common::ActionGate& gate,
-                   ConnectionLook& look, ReportWindow& report);
+                   ConnectionLook& look, ReportWindow& report, PortOpener openPort = SerialPortOpener(),
+                   Clock& clock = SteadyClock());
     ~LinkController() override;
 
     Link& link() { return *link_; }
