@@ -20,6 +20,8 @@ public:
         never.wait_until(lock, stop, until, [] { return false; });
         return !stop.stop_requested();
     }
+
+    void SleepWatching(std::chrono::milliseconds duration, const Watch& watch) override { watch(duration); }
 };
 
 }  // namespace

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <stop_token>
 
 namespace qz5::link {
@@ -20,9 +21,19 @@ public:
     {
         return SleepUntil(Now() + duration, std::move(stop));
     }
+
+    // Waits `duration` unless `watch` sees its event first; watch(wait) watches for at most `wait`
+    // of real time and tells whether the event has come. A clock that a test moves only looks (a
+    // watch of no time) and then sleeps on its own time; the steady clock lets the watch wait.
+    using Watch = std::function<bool(std::chrono::milliseconds wait)>;
+    virtual void SleepWatching(std::chrono::milliseconds duration, const Watch& watch)
+    {
+        if (!watch(std::chrono::milliseconds(0)))
+            SleepFor(duration);
+    }
 };
 
-// std::chrono::steady_clock, and real waits.
+// std::chrono::steady_clock, and real waits; a watching wait is the watch's own.
 Clock& SteadyClock();
 
 }  // namespace qz5::link

@@ -33,12 +33,6 @@ Link::Link(LinkView& view, PortOpener openPort, Clock& clock)
     : view_(view),
       openPort_(std::move(openPort)),
       clock_(clock),
-      pauser_([this](std::chrono::milliseconds duration) {
-          if (const auto port = CurrentPort())
-              port->WatchLine(duration);
-          else
-              clock_.SleepFor(duration);
-      }),
       worker_(std::make_unique<TransactionWorker>())
 {
 }
@@ -119,6 +113,15 @@ bool Link::PortLost() const
 {
     const auto port = CurrentPort();
     return port && port->WatchLine(std::chrono::milliseconds(0));
+}
+
+void Link::Pause(std::chrono::milliseconds duration) const
+{
+    const auto port = CurrentPort();
+    if (!port)
+        clock_.SleepFor(duration);
+    else
+        clock_.SleepWatching(duration, [&port](std::chrono::milliseconds wait) { return port->WatchLine(wait); });
 }
 
 void Link::SetUnitAddress(std::optional<std::string> serialNumber)

@@ -78,12 +78,10 @@ public:
     // and has sent its command.
     std::string ReadReplyChunk();
 
-    // Every pause of a blocking sequence goes through here. Unless replaced, the pauser watches the
-    // open port's line for the whole duration and ends early when the line goes down, which
-    // PortLost() then tells; with no port open it sleeps on the link's clock.
-    void Pause(std::chrono::milliseconds duration) const { pauser_(duration); }
-    using Pauser = std::function<void(std::chrono::milliseconds)>;
-    void SetPauser(Pauser pauser) { pauser_ = std::move(pauser); }
+    // Every pause of a blocking sequence goes through here, on the link's clock. With a port open
+    // it watches the port's line for the whole duration and ends early when the line goes down,
+    // which PortLost() then tells.
+    void Pause(std::chrono::milliseconds duration) const;
 
     void SetEcho(bool on) { echo_ = on; }
     bool Echo() const { return echo_; }
@@ -117,7 +115,6 @@ private:
     std::atomic<bool> echo_{false};
     mutable std::mutex addressMutex_;
     std::optional<std::string> unitAddress_;
-    Pauser pauser_;
     SessionLog sessionLog_;
 
     std::mutex receiverMutex_;

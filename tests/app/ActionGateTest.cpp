@@ -30,7 +30,7 @@ const std::string kGetInfo = "Stop\nStop\nGet Configuration?\nGet ID?\n";
 // The pauses of a sequence wait until the test lets them go, so the test acts while it is under way.
 class HeldSequence : public testsupport::ConnectedWindow {
 public:
-    HeldSequence() : testsupport::ConnectedWindow(testsupport::QuietUnit()) {}
+    HeldSequence() : testsupport::ConnectedWindow(testsupport::QuietUnit(), Pauses::Recorded) {}
     // A held pause is let go before the window goes, which waits for its sequence.
     void TearDown() override
     {
@@ -40,7 +40,7 @@ public:
 
     void HoldPauses()
     {
-        controller->link().SetPauser([this](std::chrono::milliseconds) {
+        OnEachPause([this](std::chrono::milliseconds) {
             std::unique_lock lock(holdMutex_);
             ++pausesReached_;
             letGo_.wait(lock, [this] { return released_; });

@@ -16,6 +16,7 @@
 #include <thread>
 #include <unistd.h>
 
+#include "FakeClock.h"
 #include "LinkTestSupport.h"
 #include "OtherHolder.h"
 #include "SimulatedUnit.h"
@@ -37,7 +38,7 @@ std::string ThisProgram()
 
 class ConnectFailure : public ::testing::Test {
 protected:
-    ConnectFailure() : unit(Silent()) { link.SetPauser([](std::chrono::milliseconds) {}); }
+    ConnectFailure() : unit(Silent()) {}
 
     static sim::UnitOptions Silent()
     {
@@ -56,7 +57,8 @@ protected:
 
     sim::SimulatedUnit unit;
     RecordingView view;
-    link::Link link{view};
+    FakeClock pausesTakeNoTime;
+    link::Link link{view, link::SerialPortOpener(), pausesTakeNoTime};
 };
 
 TEST_F(ConnectFailure, EachFaultIsNamedWithWhatToDo)

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <thread>
 
+#include "FakeClock.h"
 #include "LinkTestSupport.h"
 #include "SimulatedUnit.h"
 #include "StreamingUnit.h"
@@ -22,8 +23,8 @@ TEST(LineLost, AHangUpMidStreamIsReportedOnceAndTheLinkClosesWithoutWriting)
 {
     sim::SimulatedUnit unit(StreamingWithoutPause());
     RecordingView view;
-    link::Link link(view);
-    link.SetPauser([](std::chrono::milliseconds) {});
+    FakeClock pausesTakeNoTime;
+    link::Link link(view, link::SerialPortOpener(), pausesTakeNoTime);
     ASSERT_TRUE(link::Connect(link, view, {unit.devicePath(), "115200", true}));
     ASSERT_TRUE(view.WaitForReceived("MPH", 2s));
     EXPECT_FALSE(link.PortLost());

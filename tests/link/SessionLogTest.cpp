@@ -8,6 +8,7 @@
 #include <sstream>
 #include <string>
 
+#include "FakeClock.h"
 #include "LinkTestSupport.h"
 #include "SimulatedUnit.h"
 #include "StreamingUnit.h"
@@ -93,8 +94,8 @@ TEST(SessionLog, HoldsEverythingSentAndReceivedInASessionWithTheUnit)
 {
     sim::SimulatedUnit unit(test::StreamingWithoutPause());
     test::RecordingView view;
-    Link link(view);
-    link.SetPauser([](std::chrono::milliseconds) {});
+    test::FakeClock pausesTakeNoTime;
+    Link link(view, SerialPortOpener(), pausesTakeNoTime);
     ASSERT_TRUE(Connect(link, view, {unit.devicePath(), "115200", false}));
     unit.setOutputOn(true);
     ASSERT_TRUE(view.WaitForReceived("MPH\r\n", 2s));

@@ -28,7 +28,7 @@ sim::Faults Erasing(int confirmations)
 
 class FlashClear : public ConnectedLink {
 protected:
-    explicit FlashClear(sim::UnitOptions options = QuietUnit()) : ConnectedLink(std::move(options)) {}
+    FlashClear() : ConnectedLink(QuietUnit(), Pauses::Recorded) {}
 
     FlashClearEnd Clear(FlashClearRequest request)
     {
@@ -56,7 +56,7 @@ TEST_F(FlashClear, ADeviceThatVanishesDuringTheClearEndsItAtOnce)
 {
     unit.setFaults(Erasing(-1));
     int pauses = 0;
-    link.SetPauser([&](std::chrono::milliseconds) {
+    pauseClock.OnEachSleep([&](std::chrono::milliseconds) {
         ++pauses;
         unit.hangUp();
     });
@@ -77,7 +77,7 @@ TEST_F(FlashClear, OkSplitAcrossReadsIsNotSeenAsOk)
     faults.holdsEachPiece = true;
     unit.setFaults(faults);
     std::vector<int> pauses;
-    link.SetPauser([&](std::chrono::milliseconds pause) {
+    pauseClock.OnEachSleep([&](std::chrono::milliseconds pause) {
         pauses.push_back(int(pause.count()));
         // One more byte goes out; once the unit holds the next one, it is all the next read gets.
         unit.releaseHeldReply();

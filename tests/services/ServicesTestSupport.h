@@ -1,16 +1,15 @@
 #pragma once
 
-// A link connected to the simulated unit, with a pauser that records every pause of a transaction
-// and sleeps only a millisecond for it.
+// A link connected to the simulated unit; its pauses take their time, or are recorded on a
+// FakeClock and take none.
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <mutex>
 #include <string>
 #include <vector>
 
 #include "../link/LinkTestSupport.h"
+#include "FakeClock.h"
 #include "QuietUnit.h"
 #include "SimulatedUnit.h"
 #include "link/Link.h"
@@ -22,27 +21,16 @@ using testsupport::QuietUnit;
 
 class ConnectedLink : public ::testing::Test {
 protected:
-    explicit ConnectedLink(sim::UnitOptions options = QuietUnit()) : unit(std::move(options)) {}
+    explicit ConnectedLink(sim::UnitOptions options = QuietUnit(), Pauses pauses = Pauses::TakeTheirTime)
+        : unit(std::move(options)), link(view, link::SerialPortOpener(), ClockFor(pauses, pauseClock))
+    {
+    }
 
     void SetUp() override
     {
         // A quick connect: the unit is quiet already, and the handshake would cost a second of silence.
         ASSERT_TRUE(link::Connect(link, view, {unit.devicePath(), "115200", true}));
         unit.clearReceived();
-        link.SetPauser([this](std::chrono::milliseconds duration) {
-            {
-                std::lock_guard guard(pausesMutex_);
-                pauses_.push_back(int(duration.count()));
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        });
-    }
-
-    // The pauses after the connect, in milliseconds.
-    std::vector<int> Pauses()
-    {
-        std::lock_guard guard(pausesMutex_);
-        return pauses_;
     }
 
     // The events recorded after `from` events.
@@ -54,11 +42,8 @@ protected:
 
     sim::SimulatedUnit unit;
     RecordingView view;
-    link::Link link{view};
-
-private:
-    std::mutex pausesMutex_;
-    std::vector<int> pauses_;
+    FakeClock pauseClock;  // the link's clock when its pauses are recorded
+    link::Link link;
 };
 
 }  // namespace qz5::test

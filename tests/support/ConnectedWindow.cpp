@@ -17,7 +17,7 @@ void ConnectedWindow::UseProfile(const QByteArray& extraSettings)
 {
     WindowGoes();
     WriteProfile(unit.devicePath(), "baud=115200\n" + extraSettings);
-    MakeWindow();
+    MakeWindow(test::ClockFor(pauses_, pauseClock_));
     WindowMade();
 }
 
@@ -28,14 +28,6 @@ void ConnectedWindow::UseFullAccess()
                                    "[access]\nlevel1=\"" + verifier + "\"\n");
     UseProfile("password=\"" + verifier + "\"");
     ASSERT_TRUE(window->Access().fullAccess);
-}
-
-void ConnectedWindow::SpeedUpPauses()
-{
-    controller->link().SetPauser([this](std::chrono::milliseconds pause) {
-        std::lock_guard guard(pausesMutex);
-        pauses.push_back(pause);
-    });
 }
 
 void ConnectedWindow::Click(const char* name)

@@ -7,9 +7,9 @@
 #include <QStringList>
 
 #include <chrono>
-#include <mutex>
 #include <vector>
 
+#include "FakeClock.h"
 #include "QuietUnit.h"
 #include "SimulatedUnit.h"
 #include "WindowInProfile.h"
@@ -20,7 +20,10 @@ class ConnectedWindow : public WindowInProfile {
 protected:
     static constexpr int kTransactionMs = 10000;
 
-    explicit ConnectedWindow(sim::UnitOptions options = {}) : unit(std::move(options)) {}
+    explicit ConnectedWindow(sim::UnitOptions options = {}, test::Pauses pauses = test::Pauses::TakeTheirTime)
+        : unit(std::move(options)), pauses_(pauses)
+    {
+    }
 
     // The window is made here, not in the constructor, so that WindowMade() of a derived fixture
     // runs. A derived SetUp() calls this one first.
@@ -38,17 +41,24 @@ protected:
     virtual void WindowGoes() {}
     virtual void WindowMade() {}
 
-    // Pauses of the transactions are recorded and take no time.
-    void SpeedUpPauses();
-
     void Click(const char* name);
     bool WaitForTransaction();
     bool ConnectNow();
     QStringList OutputLines();
 
+    // The pauses of the transactions from the `from`th on, in a fixture whose pauses are recorded.
+    std::vector<std::chrono::milliseconds> RecordedPauses(std::size_t from = 0) const
+    {
+        return pauseClock_.Sleeps(from);
+    }
+    // Acts at each recorded pause of a transaction from now on, on the thread that pauses.
+    void OnEachPause(test::FakeClock::OnSleep onPause) { pauseClock_.OnEachSleep(std::move(onPause)); }
+
     sim::SimulatedUnit unit;
-    std::mutex pausesMutex;
-    std::vector<std::chrono::milliseconds> pauses;
+
+private:
+    const test::Pauses pauses_;
+    test::FakeClock pauseClock_;
 };
 
 }  // namespace qz5::testsupport

@@ -2,10 +2,13 @@
 
 // A clock that the test moves. A sleeper either moves it to the end of its own sleep at once (the
 // default: the sequence under test is the only one that waits) or, on a clock that only the test
-// moves, waits until Advance() has brought the time there. Every sleep is recorded.
+// moves, waits until Advance() has brought the time there. Every sleep is recorded, and a test may
+// act during each one (hang the unit up, hold the sequence) before it goes on.
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <vector>
 
@@ -28,8 +31,14 @@ public:
     bool SleepUntil(TimePoint until, std::stop_token stop) override
     {
         std::unique_lock guard(mutex_);
-        sleeps_.push_back(std::chrono::duration_cast<std::chrono::milliseconds>(until - now_));
+        const auto duration = std::chrono::duration_cast<std::chrono::milliseconds>(until - now_);
+        sleeps_.push_back(duration);
         changed_.notify_all();
+        if (const OnSleep onSleep = onSleep_) {
+            guard.unlock();
+            onSleep(duration);
+            guard.lock();
+        }
         if (moves_ == Moves::BySleeping && until > now_)
             now_ = until;
         changed_.wait(guard, stop, [&] { return now_ >= until; });
@@ -45,11 +54,20 @@ public:
         changed_.notify_all();
     }
 
-    // Every sleep asked for so far, in order.
-    std::vector<std::chrono::milliseconds> Sleeps() const
+    // Runs on the sleeping thread at each sleep from now on, once the sleep is recorded and before
+    // the time moves.
+    using OnSleep = std::function<void(std::chrono::milliseconds duration)>;
+    void OnEachSleep(OnSleep onSleep)
     {
         std::lock_guard guard(mutex_);
-        return sleeps_;
+        onSleep_ = std::move(onSleep);
+    }
+
+    // Every sleep asked for so far, in order, from the `from`th on.
+    std::vector<std::chrono::milliseconds> Sleeps(std::size_t from = 0) const
+    {
+        std::lock_guard guard(mutex_);
+        return {sleeps_.begin() + std::ptrdiff_t(std::min(from, sleeps_.size())), sleeps_.end()};
     }
 
     // Waits until `count` sleeps have been asked for; false if that takes longer than `limit` of
@@ -66,6 +84,16 @@ private:
     mutable std::condition_variable_any changed_;
     TimePoint now_{};
     std::vector<std::chrono::milliseconds> sleeps_;
+    OnSleep onSleep_;
 };
+
+// The clock of a test fixture's link: the steady one, or a FakeClock on which the pauses of the
+// transactions are recorded and take no time (nor do the periods of a repeated log test).
+enum class Pauses { TakeTheirTime, Recorded };
+
+inline link::Clock& ClockFor(Pauses pauses, FakeClock& fake)
+{
+    return pauses == Pauses::Recorded ? static_cast<link::Clock&>(fake) : link::SteadyClock();
+}
 
 }  // namespace qz5::test

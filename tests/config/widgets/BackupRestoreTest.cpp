@@ -25,14 +25,13 @@ using namespace std::chrono_literals;
 
 class BackupRestore : public testsupport::ConnectedWindow {
 protected:
-    BackupRestore() : ConnectedWindow(testsupport::QuietUnit()) {}
+    BackupRestore() : ConnectedWindow(testsupport::QuietUnit(), test::Pauses::Recorded) {}
 
     void WindowMade() override { menu = app::AttachBackupMenu(*window, *controller); }
 
     void SetUp() override
     {
         ConnectedWindow::SetUp();
-        SpeedUpPauses();
         ASSERT_TRUE(ConnectNow());  // the report reaches the menu before the transaction ends
     }
 

@@ -28,7 +28,7 @@ constexpr const char* kFirstReportSends =
 
 class ConfigurationOnTheLine : public testsupport::ConnectedWindow {
 protected:
-    ConfigurationOnTheLine() : ConnectedWindow(testsupport::QuietUnit()) {}
+    ConfigurationOnTheLine() : ConnectedWindow(testsupport::QuietUnit(), test::Pauses::Recorded) {}
 };
 
 TEST_F(ConfigurationOnTheLine, TheFirstReportSendsEachGroupAndSwitchOnceUnechoedAndTheSecondNothing)
@@ -39,7 +39,6 @@ TEST_F(ConfigurationOnTheLine, TheFirstReportSendsEachGroupAndSwitchOnceUnechoed
     EXPECT_FALSE(window->Output().Text().contains(">")) << window->Output().Text().toStdString();
     EXPECT_TRUE(window->findChild<QRadioButton*>("MPH")->isChecked());
 
-    SpeedUpPauses();
     unit.clearReceived();
     Click("RegetInfo");
     ASSERT_TRUE(WaitForTransaction());
@@ -48,7 +47,6 @@ TEST_F(ConfigurationOnTheLine, TheFirstReportSendsEachGroupAndSwitchOnceUnechoed
 
 TEST_F(ConfigurationOnTheLine, AChangedSettingIsSentEchoedAndComesBackInTheNextReport)
 {
-    SpeedUpPauses();
     ASSERT_TRUE(ConnectNow());
     unit.clearReceived();
 
@@ -64,12 +62,11 @@ TEST_F(ConfigurationOnTheLine, AChangedSettingIsSentEchoedAndComesBackInTheNextR
 
 TEST_F(ConfigurationOnTheLine, DefaultsWaitsFiveSecondsThenReadsEverythingAgain)
 {
-    SpeedUpPauses();
     ASSERT_TRUE(ConnectNow());
     Click("KPH");
     ASSERT_TRUE(unit.waitForReceived("Speed Format: KPH\n", 2s));
     unit.clearReceived();
-    pauses.clear();
+    const std::size_t pausesBefore = RecordedPauses().size();
 
     Click("Defaults");
     EXPECT_TRUE(controller->Busy()) << "the sequence runs on the transaction worker";
@@ -77,7 +74,7 @@ TEST_F(ConfigurationOnTheLine, DefaultsWaitsFiveSecondsThenReadsEverythingAgain)
 
     // The unit is back at MPH: the report selects it, and its button sends it back.
     EXPECT_EQ(unit.received(), "Defaults\nStop\nStop\nGet Configuration?\nSpeed Format: MPH\nGet ID?\n");
-    EXPECT_EQ(pauses, (std::vector<std::chrono::milliseconds>{5000ms, 1000ms, 1000ms}));
+    EXPECT_EQ(RecordedPauses(pausesBefore), (std::vector<std::chrono::milliseconds>{5000ms, 1000ms, 1000ms}));
     const QStringList lines = OutputLines();
     const auto wait = lines.indexOf("Please Wait....");
     ASSERT_GE(wait, 0) << window->Output().Text().toStdString();
@@ -91,7 +88,6 @@ TEST_F(ConfigurationOnTheLine, DefaultsWaitsFiveSecondsThenReadsEverythingAgain)
 TEST_F(ConfigurationOnTheLine, NumbersCrossTheLineWithAPointOnADesktopWithADecimalComma)
 {
     const testsupport::CommaLocale comma;
-    SpeedUpPauses();
     ASSERT_TRUE(ConnectNow());
     unit.clearReceived();
     const std::pair<const char*, const char*> typed[] = {

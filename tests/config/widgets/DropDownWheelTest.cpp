@@ -21,12 +21,11 @@ constexpr int kNotch = 120;
 
 class DropDownWheel : public testsupport::ConnectedWindow {
 protected:
-    DropDownWheel() : ConnectedWindow(testsupport::QuietUnit()) {}
+    DropDownWheel() : ConnectedWindow(testsupport::QuietUnit(), test::Pauses::Recorded) {}
 
     void SetUp() override
     {
         ConnectedWindow::SetUp();
-        SpeedUpPauses();
         ASSERT_TRUE(ConnectNow());
         window->show();
         QApplication::setActiveWindow(window.get());

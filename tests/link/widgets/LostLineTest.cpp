@@ -8,12 +8,11 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <memory>
-#include <thread>
 #include <unistd.h>
 
 #include "../StreamingUnit.h"
+#include "FakeClock.h"
 #include "SimulatedUnit.h"
 #include "WindowInProfile.h"
 
@@ -21,8 +20,6 @@ namespace qz5::test {
 namespace {
 
 constexpr int kNoticeMs = 1500;  // the receive thread notices within one read; the look follows
-// Every pause of a sequence, so that a sequence can be caught midway.
-constexpr std::chrono::milliseconds kPause{50};
 
 class LostLine : public testsupport::WindowInProfile {
 protected:
@@ -31,8 +28,7 @@ protected:
         byId = profile.path().toStdString() + "/usb-QZ5-if00";
         PlugIn(*unit);
         WriteProfile(byId);
-        MakeWindow();
-        controller->link().SetPauser([](std::chrono::milliseconds) { std::this_thread::sleep_for(kPause); });
+        MakeWindow(pausesTakeNoTime);
         // A quick connect takes the line as it is: no handshake reads to wait out.
         window->findChild<QCheckBox*>("QuickCon")->setChecked(true);
     }
@@ -67,6 +63,7 @@ protected:
     }
 
     std::string byId;
+    FakeClock pausesTakeNoTime;  // a sequence's reads still take their time: it is caught midway
     std::unique_ptr<sim::SimulatedUnit> unit = std::make_unique<sim::SimulatedUnit>(StreamingWithoutPause());
 };
 

@@ -154,11 +154,12 @@ TEST_F(DeviceCommands, DisconnectingEndsTheRepeatedLogTestAndClearsItsBox)
 
 class FlashClearWindow : public ServicesWindow {
 protected:
+    FlashClearWindow() : ServicesWindow(Pauses::Recorded) {}
+
     void SetUp() override
     {
         ServicesWindow::SetUp();
         UseFullAccess();
-        SpeedUpPauses();
     }
 };
 
@@ -225,7 +226,7 @@ TEST_F(FlashClearWindow, ADeviceRemovedDuringTheClearEndsItAndIsNamed)
     sim::Faults faults;
     faults.eraseConfirmations = -1;
     unit.setFaults(faults);
-    controller->link().SetPauser([this](std::chrono::milliseconds) { unit.hangUp(); });
+    OnEachPause([this](std::chrono::milliseconds) { unit.hangUp(); });
 
     Click("ClearFlash");
     ASSERT_TRUE(QTest::qWaitFor([&] { return !window->Connected() && !controller->Busy(); }, kTransactionMs));

@@ -23,7 +23,10 @@ namespace qz5::test {
 
 class ServicesWindow : public testsupport::ConnectedWindow {
 protected:
-    ServicesWindow() : ConnectedWindow(testsupport::QuietUnit()) {}
+    explicit ServicesWindow(test::Pauses pauses = test::Pauses::TakeTheirTime)
+        : ConnectedWindow(testsupport::QuietUnit(), pauses)
+    {
+    }
 
     void WindowGoes() override { services.reset(); }
     void WindowMade() override { services = app::MakeDeviceServices(*window, *controller); }
