@@ -179,6 +179,19 @@ TEST_F(ScriptedLink, CommandsAreEchoedOnlyWhileEchoIsOn)
     EXPECT_TRUE(view.Has("echo:>(77, Stop)"));
 }
 
+// A pause looks at the line before it waits: on a line that has gone it ends at once.
+TEST_F(ScriptedLink, APauseOnALineThatHasGoneEndsAtOnce)
+{
+    ConnectAndStopReceiving();
+    const std::size_t pausesBefore = clock.Sleeps().size();
+    unit.HangUp();
+
+    link.Pause(1000ms);
+
+    EXPECT_TRUE(clock.Sleeps(pausesBefore).empty());
+    EXPECT_TRUE(link.PortLost());
+}
+
 TEST_F(ScriptedLink, GetInfoStopsTheOutputUnechoedASecondApartAndQueriesBetweenItsLines)
 {
     ConnectAndStopReceiving();
@@ -189,8 +202,7 @@ TEST_F(ScriptedLink, GetInfoStopsTheOutputUnechoedASecondApartAndQueriesBetweenI
     link::GetInfo(link, infoView);
 
     EXPECT_EQ(unit.Received(), "Stop\nStop\nGet Configuration?\nGet ID?\n");
-    const auto pauses = clock.Sleeps();
-    EXPECT_EQ(Pauses(pauses.begin() + std::ptrdiff_t(pausesBefore), pauses.end()), (Pauses{1000ms, 1000ms}));
+    EXPECT_EQ(clock.Sleeps(pausesBefore), (Pauses{1000ms, 1000ms}));
     const auto events = infoView.Events();
     const auto first = std::find(events.begin(), events.end(), "output:Reget Info");
     const auto last = std::find(events.begin(), events.end(), "output:Done");
