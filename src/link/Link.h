@@ -108,19 +108,19 @@ private:
     LinkView& view_;
     const PortOpener openPort_;
     Clock& clock_;
-    mutable std::mutex portMutex_;
+    mutable std::mutex portMutex_;  // which port is open; a reader or writer keeps its own share of it
     std::shared_ptr<Port> port_;
-    std::mutex writeMutex_;
-    PortLock portLock_;
+    std::mutex writeMutex_;  // one command line at a time on the wire
+    PortLock portLock_;      // one reader at a time: the receive thread or a sequence
     std::atomic<bool> echo_{false};
-    mutable std::mutex addressMutex_;
+    mutable std::mutex addressMutex_;  // guards unitAddress_, set on the window thread, read by senders
     std::optional<std::string> unitAddress_;
     SessionLog sessionLog_;
 
-    std::mutex receiverMutex_;
+    std::mutex receiverMutex_;  // starting and stopping the receive thread
     std::unique_ptr<ReceiveThread> receiver_;
 
-    std::mutex repeatMutex_;
+    std::mutex repeatMutex_;  // starting and stopping the repeated log test
     std::unique_ptr<LogTestRepeatThread> repeater_;
 
     std::unique_ptr<TransactionWorker> worker_;
